@@ -1,0 +1,116 @@
+#include "driver/program.h"
+
+#include <new>
+
+#include "calls/all_callers_tally.h"
+#include "calls/log_off_tally.h"
+#include "calls/log_on_snapshot.h"
+#include "console/keyboard_question.h"
+#include "driver/title.h"
+#include "maint/reset.h"
+#include "maint/setup.h"
+#include "platform/failure.h"
+#include "stats/conference_tables.h"
+#include "stats/statistics.h"
+
+namespace zota {
+
+namespace {
+
+bool StartsWith(const std::string& text, std::string_view two) {
+  return text.compare(0, two.size(), two) == 0;
+}
+
+int NothingToDo(RunContext& context) {
+  Screen& screen = context.screen;
+  screen.Beep();
+  screen.Beep();
+  screen.Print("Nothing to do!");
+  screen.NewLine();
+  ShowHelp(screen);
+  screen.Flush();
+  context.keyboard.Pause(4);
+  screen.SetColor(7, 0);
+  screen.ResetWindow();
+  screen.ClearWindow();
+  return 0;
+}
+
+int ShowFailureReport(RunContext& context, const Failure& failure) {
+  Screen& screen = context.screen;
+  if (screen.column() != 1) screen.NewLine();
+  screen.Print(failure.ReportLine());
+  screen.NewLine();
+  screen.Print("Press any key to return to system");
+  screen.NewLine();
+  WaitForKey(screen, context.keyboard);
+  return 255;
+}
+
+}  // namespace
+
+std::string CommandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  return tail;
+}
+
+std::string MakeSwitch(std::string_view command_tail) {
+  std::size_t end = command_tail.find_first_of(std::string_view("\r\0", 2));
+  std::string_view tail = command_tail.substr(0, end);
+  std::size_t start = tail.find_first_not_of(' ');
+  std::string result(start == std::string_view::npos ? "" : tail.substr(start));
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+int RunSwitch(RunContext& context, const Configuration& config, const std::string& zota_switch) {
+  Screen& screen = context.screen;
+  if (zota_switch == "/?" || zota_switch == "HELP") {
+    ShowHelp(screen);
+    screen.SetColor(7, 0);
+    return 0;
+  }
+  if (zota_switch == "/I") return TakeLogOnSnapshot(context, config.user_directory);
+
+  SetUpOperationScreen(screen);
+  std::string_view rest = std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
+  if (StartsWith(zota_switch, "/O")) {
+    return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
+  }
+  if (zota_switch == "/ALL") return RunAllCallersTally(context, config.last_read_directory);
+  if (zota_switch == "/S") {
+    return SetupTallyFiles(context, config.conference_directory, config.last_read_directory);
+  }
+  if (zota_switch == "/R") return ResetTallyFiles(context);
+  if (StartsWith(zota_switch, "/C")) {
+    ConferenceTables tables;
+    return CollectStatistics(context, rest, config.conference_directory, config.user_directory,
+                             config.report_file, tables);
+  }
+  return NothingToDo(context);
+}
+
+int RunProgram(RunContext& context, std::string_view command_tail) {
+  int exit_code = 0;
+  try {
+    try {
+      context.screen.ClearWindow();
+      Configuration config = ReadConfiguration(context);
+      exit_code = RunSwitch(context, config, MakeSwitch(command_tail));
+    } catch (const std::bad_alloc&) {
+      throw Failure(kOutOfMemory);
+    }
+  } catch (const Failure& failure) {
+    exit_code = ShowFailureReport(context, failure);
+  }
+  context.screen.Flush();
+  return exit_code;
+}
+
+}  // namespace zota

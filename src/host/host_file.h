@@ -1,0 +1,72 @@
+// The host BBS's record files as ZOTA reads them: names, layouts and record access. They are
+// opened read-only and never created.
+#ifndef ZOTA_HOST_HOST_FILE_H_
+#define ZOTA_HOST_HOST_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace zota {
+
+// SFWHOSON.DAT: the caller on line. Offset 0, signed 16 bits: user number minus 1.
+constexpr int kWhoIsOnRecordLength = 8;
+constexpr int kWhoIsOnUserIndexOffset = 0;
+// SFMCONF.DAT, one record per conference. Offset 3: name length byte, then 40 characters.
+constexpr int kConferenceRecordLength = 128;
+constexpr int kConferenceNameOffset = 3;
+constexpr int kConferenceNameLength = 40;
+// SFUSERS.DAT, one record per user. Offset 0: name length byte, then 30 characters.
+constexpr int kUserRecordLength = 315;
+constexpr int kUserNameOffset = 0;
+constexpr int kUserNameLength = 30;
+// SFMSGnn.LMR, one record per user: the signed 32-bit last-read pointer.
+constexpr int kLastReadRecordLength = 4;
+
+constexpr std::string_view kWhoIsOnFile = "SFWHOSON.DAT";
+constexpr std::string_view kConferenceFile = "SFMCONF.DAT";
+constexpr std::string_view kUserFile = "SFUSERS.DAT";
+
+// The directory, a backslash and the file name.
+std::string HostFileName(std::string_view directory, std::string_view file_name);
+// "\SFMSG", the conference with at least two digits, ".LMR": "\SFMSG03.LMR", "\SFMSG100.LMR".
+std::string LastReadFileSuffix(int conference);
+// The last-read directory followed by LastReadFileSuffix.
+std::string LastReadFileName(std::string_view last_read_directory, int conference);
+
+std::int16_t DecodeFixed16(const char* bytes);
+std::int32_t DecodeFixed32(const char* bytes);
+
+// A host file open for record access, read-only. A missing file reads as having no records.
+class HostFile {
+ public:
+  HostFile(std::unique_ptr<RecordSource> source, int record_length, std::string name);
+
+  // Whole records: the length divided by the record length, rounded down.
+  std::int64_t RecordCount() const;
+  // Record `number` (from 1): Failure 63 for 0 or below; bytes beyond the end read as 0.
+  std::string ReadRecord(std::int64_t number);
+  // The signed 32-bit value at the start of record `number` (a last-read pointer).
+  std::int32_t ReadInt32(std::int64_t number);
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<RecordSource> source_;
+  int record_length_;
+  std::string name_;
+};
+
+// Opens a host file read-only: Failure 76 when its directory is missing.
+HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
+
+// The text of a length byte at `offset` followed by `max_length` characters: the first n of
+// them, or all when the length byte is larger.
+std::string LengthPrefixedText(std::string_view record, int offset, int max_length);
+
+}  // namespace zota
+
+#endif  // ZOTA_HOST_HOST_FILE_H_

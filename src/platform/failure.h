@@ -1,0 +1,61 @@
+// Numbered failures with their standard texts, raised by a step and caught by a handler or the
+// driver's failure report.
+#ifndef ZOTA_PLATFORM_FAILURE_H_
+#define ZOTA_PLATFORM_FAILURE_H_
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zota {
+
+// The failure codes the system raises.
+enum FailureCode : int {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
+  kTypeMismatch = 13,
+  kBadFileNameOrNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kFileAlreadyExists = 58,
+  kDiskFull = 61,
+  kInputPastEndOfFile = 62,
+  kBadRecordNumber = 63,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kRenameAcrossDisks = 74,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// The standard text of a failure code ("File not found" for 53); "Unprintable error" for a code
+// the system does not know.
+std::string_view FailureText(int code);
+
+// A failure of a file or conversion step. `file()` names the file concerned as the run formed
+// its name, or is empty.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(int code, std::string file = "");
+
+  int code() const { return code_; }
+  const std::string& file() const { return file_; }
+
+  // The first line of the failure report: the text, then ": " and the file where there is one.
+  std::string ReportLine() const;
+
+ private:
+  int code_;
+  std::string file_;
+};
+
+}  // namespace zota
+
+#endif  // ZOTA_PLATFORM_FAILURE_H_

@@ -1,0 +1,91 @@
+// The file layer: files and directories in the DOS manner, over which every operation works.
+#ifndef ZOTA_PLATFORM_FILE_SYSTEM_H_
+#define ZOTA_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zota {
+
+// Names are formed as the board forms them: a directory, a backslash and a file name. "\" and
+// "/" both separate components; each component is found as written, else case-insensitively.
+// A created file takes its last component as formed. Every call raises a Failure (with the
+// failure code mapped from the OS, and the name as given) when it cannot do its work.
+
+// A file open for sequential writing. Writes may be buffered until Sync or Close.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual void Append(std::string_view data) = 0;
+  // Flushes what was appended and makes it durable (fsync).
+  virtual void Sync() = 0;
+  // Flushes and closes; a failure of the flush is raised here. Safe to call twice.
+  virtual void Close() = 0;
+};
+
+// A file of fixed-length records opened read-only.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Copies the bytes of [offset, offset + n) that lie within the file to `buffer`; returns how
+  // many were copied (fewer near the end, 0 beyond it).
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) = 0;
+};
+
+// A held lock; released when destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+enum class LockMode { kShared, kExclusive };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The whole content of a file. 53 when it is missing, 76 when its directory is.
+  virtual std::string ReadFile(const std::string& name) = 0;
+  // Creates the file, or empties it when it exists.
+  virtual std::unique_ptr<WritableFile> CreateFile(const std::string& name) = 0;
+  // Opens for appending, creating a missing file. When a Ctrl-Z stands among the last 128
+  // bytes, writing starts at the first such Ctrl-Z (it and what follows are overwritten).
+  virtual std::unique_ptr<WritableFile> AppendFile(const std::string& name) = 0;
+  // Opens a record file read-only. A missing file reads as empty and is not created; a
+  // missing directory is 76.
+  virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
+  // True when an ordinary file of that name exists.
+  virtual bool FileExists(const std::string& name) = 0;
+  // Renames; never replaces: 58 when `to` exists, 53 when `from` is missing.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Renames over an existing `to` in one atomic step (the only replacing rename).
+  virtual void Replace(const std::string& from, const std::string& to) = 0;
+  // Deletes a file; 53 when it is missing.
+  virtual void Delete(const std::string& name) = 0;
+  // The ordinary files of a directory (no directories, no dot-files) matching a DOS wildcard
+  // pattern, names upper-cased, in ascending order with digit runs compared as numbers. The
+  // directory is listed once. A missing directory is 76.
+  virtual std::vector<std::string> ListMatches(const std::string& directory,
+                                               std::string_view pattern) = 0;
+  // Takes a lock on the named file (created when missing, never renamed), waiting at most
+  // `timeout_ms` for it; nullptr when the time ran out.
+  virtual std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode,
+                                         int timeout_ms) = 0;
+};
+
+// The board's way of naming a file in a directory: the directory, a backslash and the name.
+inline std::string JoinName(std::string_view directory, std::string_view name) {
+  std::string joined(directory);
+  joined += '\\';
+  joined += name;
+  return joined;
+}
+
+}  // namespace zota
+
+#endif  // ZOTA_PLATFORM_FILE_SYSTEM_H_

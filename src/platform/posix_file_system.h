@@ -1,0 +1,34 @@
+// The file layer over POSIX calls, with the one mapping from errno to failure codes.
+#ifndef ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_
+#define ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace zota {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::string ReadFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  bool FileExists(const std::string& name) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void Replace(const std::string& from, const std::string& to) override;
+  void Delete(const std::string& name) override;
+  std::vector<std::string> ListMatches(const std::string& directory,
+                                       std::string_view pattern) override;
+  std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
+};
+
+// The failure code for an errno value.
+int FailureCodeForErrno(int error);
+
+// The absolute path of the process's current directory.
+std::string CurrentWorkingDirectory();
+
+}  // namespace zota
+
+#endif  // ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_

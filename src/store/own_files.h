@@ -1,0 +1,29 @@
+// ZOTA's other files: the log-on snapshot ZOTA.WHO, the reset date ZOTADATE and the error log.
+#ifndef ZOTA_STORE_OWN_FILES_H_
+#define ZOTA_STORE_OWN_FILES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "context/run_context.h"
+
+namespace zota {
+
+constexpr std::string_view kWhoFile = "ZOTA.WHO";
+constexpr std::string_view kResetDateFile = "ZOTADATE";
+constexpr std::string_view kErrorLogFile = "ZOTA.ERR";
+constexpr std::string_view kLockFile = "ZOTA.LCK";
+
+// Writes ZOTADATE afresh: the present date number, double precision, printed-number form.
+void WriteResetDate(RunContext& context);
+// Reads ZOTADATE's first number item at double precision (53 missing, 62 empty).
+double ReadResetDate(RunContext& context);
+
+// Appends the four lines of a failed conference step to ZOTA.ERR.
+void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view last_read_suffix,
+                    int failure_code);
+
+}  // namespace zota
+
+#endif  // ZOTA_STORE_OWN_FILES_H_

@@ -1,0 +1,20 @@
+// Date numbers: days since 30 December 1899, the time of day as the fraction.
+#ifndef ZOTA_TEXTIO_DATE_NUMBER_H_
+#define ZOTA_TEXTIO_DATE_NUMBER_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace zota {
+
+double DateNumber(const LocalTime& time);
+// The date number of the clock's present moment, in whole seconds.
+double CurrentDateNumber(Clock& clock);
+// The patterns "mmm dd,yy" (Dec 21,95) and "dd mmm yy" (21 Dec 95), from the whole part.
+std::string FormatDate(double date_number, std::string_view pattern);
+
+}  // namespace zota
+
+#endif  // ZOTA_TEXTIO_DATE_NUMBER_H_
