@@ -20,6 +20,8 @@ void WriteResetDate(RunContext& context);
 // Reads ZOTADATE's first number item at double precision (53 missing, 62 empty).
 double ReadResetDate(RunContext& context);
 
+// ZOTA.WHO is handled by store/who_file.h (written by the log-on snapshot, read by the log-off).
+
 // Appends the four lines of a failed conference step to ZOTA.ERR.
 void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view last_read_suffix,
                     int failure_code);
