@@ -30,10 +30,9 @@ std::string LastReadFileName(std::string_view last_read_directory, int conferenc
 }
 
 std::int16_t DecodeFixed16(const char* bytes) {
-  auto b = [bytes](int i) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i]));
-  };
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b(0) | (b(1) << 8)));
+  unsigned low = static_cast<unsigned char>(bytes[0]);
+  unsigned high = static_cast<unsigned char>(bytes[1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
 std::int32_t DecodeFixed32(const char* bytes) {
