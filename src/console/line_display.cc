@@ -14,7 +14,7 @@ void LineDisplay::LeavingRow(const Screen& screen, int row) {
   } else if (!(written_.starts_with(text) &&
                written_.find_first_not_of(' ', text.size()) == std::string::npos)) {
     // Changed in place after part of it went out: give the whole row again.
-    Write("\n");
+    out_.Write("\n");
     Write(text);
   }
   out_.Write("\n");
