@@ -50,7 +50,7 @@ class Descriptor {
 
 // The path of a file that must exist; Failure 53 or 76 when it does not.
 std::string ExistingPath(const std::string& native, const std::string& name) {
-  ResolvedName resolved = ResolveName(native, name);
+  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
   if (resolved.lookup == Lookup::kFound) return resolved.path;
   throw Failure(resolved.lookup == Lookup::kFileMissing ? kFileNotFound : kPathNotFound, name);
 }
@@ -63,10 +63,10 @@ std::string ExistingEntry(const std::string& native, const std::string& name) {
   return ExistingPath(native, name);
 }
 
-// The path a file is written to: the existing file of that name in any letter case, else the
-// name as formed in its directory. Failure 76 when the directory is missing.
-std::string TargetPath(const std::string& native, const std::string& name) {
-  ResolvedName resolved = ResolveName(native, name);
+// The path a file is written to: the existing file of that name (in the spellings given), else
+// the name as formed in its directory. Failure 76 when the directory is missing.
+std::string TargetPath(const std::string& native, Spellings spellings, const std::string& name) {
+  ResolvedName resolved = ResolveName(native, spellings, name);
   if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
   return resolved.path;
 }
@@ -80,12 +80,12 @@ Descriptor OpenExisting(const std::string& name, int flags) {
 }
 
 // Opens with O_CREAT in `flags`. The name as written is tried without creating first, so that a
-// file existing in another letter case is used rather than doubled.
-Descriptor OpenTarget(const std::string& name, int flags) {
+// file existing in another letter case (as `spellings` allows) is used rather than doubled.
+Descriptor OpenTarget(const std::string& name, int flags, Spellings spellings) {
   std::string native = NativeName(name);
   int fd = open(native.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    fd = open(TargetPath(native, name).c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(TargetPath(native, spellings, name).c_str(), flags | O_CLOEXEC, 0666);
   }
   if (fd < 0) Fail(errno, name);
   return Descriptor(fd);
@@ -306,12 +306,12 @@ std::string PosixFileSystem::ReadFile(const std::string& name) {
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC);
+  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC, Spellings::kCommon);
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kAll);
   struct stat st = CheckFile(fd, name);
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
     // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
@@ -328,7 +328,7 @@ std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& na
   if (raw_fd < 0 && errno == ENOENT) {
     // A missing record file reads as empty and stays missing: never create another program's
     // file.
-    ResolvedName resolved = ResolveName(native, name);
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
     if (resolved.lookup == Lookup::kFileMissing) return std::make_unique<MappedRecords>();
     if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
     raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -350,7 +350,7 @@ bool PosixFileSystem::FileExists(const std::string& name) {
   if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   if (errno == ENOTDIR) return false;
   if (errno != ENOENT) Fail(errno, name);
-  ResolvedName resolved = ResolveName(native, name);
+  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
   return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
          S_ISREG(st.st_mode);
 }
@@ -361,7 +361,7 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(to_native.c_str(), &st) == 0) throw Failure(kFileAlreadyExists, to);
   if (errno != ENOENT) Fail(errno, to);
-  ResolvedName target = ResolveName(to_native, to);
+  ResolvedName target = ResolveName(to_native, Spellings::kCommon, to);
   if (target.lookup == Lookup::kFound) throw Failure(kFileAlreadyExists, to);
   if (target.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, to);
   RenameNoReplace(from_path, target.path, from, to);
@@ -371,7 +371,9 @@ void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string from_path = ExistingEntry(NativeName(from), from);
   std::string to_native = NativeName(to);
   struct stat st;
-  std::string to_path = lstat(to_native.c_str(), &st) == 0 ? to_native : TargetPath(to_native, to);
+  std::string to_path = lstat(to_native.c_str(), &st) == 0
+                            ? to_native
+                            : TargetPath(to_native, Spellings::kCommon, to);
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
 }
 
@@ -387,7 +389,7 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
   std::string native = NativeName(directory);
   DIR* dir = opendir(native.c_str());
   if (dir == nullptr && errno == ENOENT) {
-    ResolvedName resolved = ResolveName(native, directory);
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, directory);
     if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
     dir = opendir(resolved.path.c_str());
   }
@@ -413,7 +415,7 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
 
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
                                                 int timeout_ms) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kCommon);
   int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (flock(fd.get(), operation) != 0) {
