@@ -84,14 +84,15 @@ TEST_F(ConferenceReportTest, TotalsInExponentFormPushTheUsersToTheNextRow) {
   WriteTally("ZOTA1.DAT", {{1, 0, 12345678}});
   EXPECT_EQ(RunStats("/C1"), 0);
   EXPECT_EQ(ScreenRows(At(0), 4, 7), (Rows{PadTo("  # 1      Busy", 54) + " 1.234568E+07",
-                                     PadTo("", 67) + "1", "", kContinue}));
+                                           PadTo("", 67) + "1", "", kContinue}));
 }
 
 TEST_F(ConferenceReportTest, NoConferenceListed) {
   ListConferences(0);
   EXPECT_EQ(RunStats("/C1"), 0);
-  EXPECT_EQ(ScreenRows(At(0), 2, 21), (Rows{kPeriod, kHeading, "", kContinue, "", "", "", "", "", "",
-                                      "",      "",       "", "",        "", "", "", "", "", ""}));
+  EXPECT_EQ(ScreenRows(At(0), 2, 21),
+            (Rows{kPeriod, kHeading, "", kContinue, "", "", "", "", "", "",
+                  "",      "",       "", "",        "", "", "", "", "", ""}));
 }
 
 TEST_F(ConferenceReportTest, PausesAfterTheFourteenthRow) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/title.h"
 #include "testing/stats_fixture.h"
 
 namespace zota {
@@ -70,7 +71,8 @@ TEST_F(StatisticsTest, AsksBelowTheCollectionAndAgainAfterALineThatDoesNotFit) {
   EXPECT_EQ(RunStats("/C"), 0);
   const std::string question = std::string(kQuestion) + " ";
   EXPECT_EQ(ScreenRows(At(0), 1, 5),
-            (std::vector<std::string>{Row(1), "", "Working...  Please Stand-by.", kQuestion, ""}));
+            (std::vector<std::string>{PadTo("", 22) + std::string(kTitleLine), "",
+                                      "Working...  Please Stand-by.", kQuestion, ""}));
   EXPECT_EQ(At(0).row(), 4);
   EXPECT_EQ(At(0).column(), static_cast<int>(question.size()) + 1);
   EXPECT_EQ(ScreenRows(At(2), 3, 7),

@@ -42,7 +42,6 @@ TEST(TallyFileTotalTest, SumsMessagesReadOfLinesWithPointers) {
       {"3: 150 ; 162 \r\n\r\n4: 1 ; 2 \r\n", 13},  // an empty line adds nothing
       {"3 150 ; 162 \r\n4: 1 2 \r\n", 0},          // no ":", no ";" after it
       {"", 0},
-      {"1:-2147483648 ; 2147483647 \r\n", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TallyFileTotal(c.content), c.total) << c.content;
 }

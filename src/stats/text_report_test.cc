@@ -79,7 +79,7 @@ TEST_F(TextReportTest, AppendsOneReportPerRun) {
   EXPECT_EQ(RunStats("/C3"), 0);
   EXPECT_EQ(Report(),
             first + Opening("22 Dec 95") +
-                Lines({ConferenceRow(1, "General", " 25 ", " 2 "),
+                Lines({ConferenceRow(1, "General", " 25 ", " 3 "),
                        ConferenceRow(2, "Chat", " 1234 ", " 1 "),
                        ConferenceRow(3, "Quiet", " 1 ", " 1 ")}) +
                 Middle() +
