@@ -26,6 +26,38 @@ std::int32_t CheckedInt32(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
+// The number of a field written in the printed-number form of a whole number (blanks, an
+// optional "-", up to nine digits, blanks): the general reading gives the same value for it,
+// and nearly every field of a tally store is one. nullopt for any other text.
+std::optional<std::int32_t> PlainWholeNumber(std::string_view field) {
+  std::size_t at = 0;
+  const std::size_t size = field.size();
+  while (at < size && field[at] == ' ') ++at;
+  const bool negative = at < size && field[at] == '-';
+  if (negative) ++at;
+  const std::size_t first_digit = at;
+  std::int32_t value = 0;
+  while (at < size && field[at] >= '0' && field[at] <= '9') {
+    if (at - first_digit == 9) return std::nullopt;
+    value = value * 10 + (field[at] - '0');
+    ++at;
+  }
+  if (at == first_digit) return std::nullopt;
+  while (at < size && field[at] == ' ') ++at;
+  if (at != size) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::int32_t PointerOf(std::string_view field) {
+  if (std::optional<std::int32_t> plain = PlainWholeNumber(field)) return *plain;
+  return ToInteger32(TextToNumber(field));
+}
+
+std::int16_t ConferenceOf(std::string_view field) {
+  std::optional<std::int32_t> plain = PlainWholeNumber(field);
+  return ToInteger16(plain ? *plain : TextToNumber(field));
+}
+
 }  // namespace
 
 LineScanner::LineScanner(std::string_view content)
@@ -55,15 +87,16 @@ bool LineScanner::Next(std::string_view& line) {
 
 std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts) {
   if (!parts.complete()) return std::nullopt;
-  std::int64_t start = ToInteger32(parts.Start());
-  std::int64_t current = ToInteger32(parts.Current());
+  std::string_view line = parts.line;
+  std::int64_t start = PointerOf(line.substr(parts.colon + 1, parts.semicolon - parts.colon - 1));
+  std::int64_t current = PointerOf(line.substr(parts.semicolon + 1));
   return CheckedInt32(current - start);
 }
 
 std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
   if (!parts.complete()) return std::nullopt;
   TallyReading reading;
-  reading.conference = ToInteger16(parts.Conference());
+  reading.conference = ConferenceOf(parts.line.substr(0, parts.colon));
   reading.messages_read = *MessagesRead(parts);
   return reading;
 }

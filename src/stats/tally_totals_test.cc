@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "textio/text_to_number.h"
 
 namespace zota {
 namespace {
@@ -55,6 +56,28 @@ TEST(TallyFileTotalTest, OverflowsOutside32Bits) {
       ADD_FAILURE() << "no failure: " << content;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code(), kOverflow) << content;
+    }
+  }
+}
+
+TEST(ReadTallyLineTest, ReadsEveryFieldAsTheGeneralNumberReadingDoes) {
+  for (const char* field :
+       {" 150 ",        "150",          "-7 ",   " 0 ", "-0",  " 999999999 ", " 1000000000 ",
+        " 2147483647 ", "-2147483648 ", " 1 2 ", "+5",  "- 5", " 1e3 ",       "&H10",
+        " 2.5 ",        " 3.5 ",        ".5",    "",    " ",   "-",           "x",
+        " 12x ",        "\t4",          "007"}) {
+    SCOPED_TRACE(std::string("[") + field + "]");
+    const double general = TextToNumber(field);
+    std::optional<TallyReading> reading =
+        ReadTallyLine(SplitTallyLine(std::string("1: 0 ;") + field));
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->messages_read, ToInteger32(general));
+    const std::string line = std::string(field) + ": 0 ; 0 ";
+    TallyLineParts parts = SplitTallyLine(line);
+    if (general >= -32768 && general <= 32767) {
+      EXPECT_EQ(ReadTallyLine(parts)->conference, ToInteger16(general));
+    } else {
+      EXPECT_THROW(ReadTallyLine(parts), Failure);
     }
   }
 }
