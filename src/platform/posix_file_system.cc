@@ -91,7 +91,7 @@ Descriptor OpenTarget(const std::string& name, int flags, Spellings spellings) {
   return Descriptor(fd);
 }
 
-// Raises 75 when the descriptor is a directory, or anything but an ordinary file or device.
+// Raises 75 when the descriptor is a directory: one stands where the file should be.
 struct stat CheckFile(const Descriptor& fd, const std::string& name) {
   struct stat st;
   if (fstat(fd.get(), &st) != 0) Fail(errno, name);
@@ -107,8 +107,8 @@ class PosixWritableFile : public WritableFile {
   ~PosixWritableFile() override {
     try {
       Close();
-    } catch (const Failure&) {
-      // A caller that cares about the outcome calls Close itself.
+    } catch (...) {
+      // A destructor must not throw; a caller that cares about the outcome calls Close.
     }
   }
 
@@ -117,7 +117,7 @@ class PosixWritableFile : public WritableFile {
     if (buffer_.size() + data.size() > kWriteBufferSize) {
       Flush();
       if (data.size() >= kWriteBufferSize) {
-        WriteAll(data);
+        WriteAllTo(fd_, data);
         return;
       }
     }
@@ -143,13 +143,14 @@ class PosixWritableFile : public WritableFile {
 
   // What was buffered is dropped also when the write fails: the failure is raised once, here.
   void FlushTo(int fd) {
-    std::string pending;
-    pending.swap(buffer_);
-    buffer_.reserve(kWriteBufferSize);
-    WriteAllTo(fd, pending);
+    try {
+      WriteAllTo(fd, buffer_);
+    } catch (const Failure&) {
+      buffer_.clear();
+      throw;
+    }
+    buffer_.clear();
   }
-
-  void WriteAll(std::string_view data) { WriteAllTo(fd_, data); }
 
   void WriteAllTo(int fd, std::string_view data) {
     while (!data.empty()) {

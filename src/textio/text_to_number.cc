@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/failure.h"
 
@@ -157,9 +158,35 @@ bool ScanExponent(DecimalScanner& in, long& exponent) {
   return true;
 }
 
+// The common case of the tally lines, a whole number of up to 15 digits with blanks around it,
+// read in one pass; nullopt for anything else.
+std::optional<NumberScan> ScanShortWholeNumber(std::string_view text) {
+  DecimalScanner in(text);
+  NumberScan scan;
+  const char first = in.Peek();
+  const bool negative = first == '-';
+  if (first == '-' || first == '+') in.Take();
+  std::int64_t whole = 0;
+  int digits = 0;
+  while (IsDigit(in.Peek())) {
+    if (++digits > 15) return std::nullopt;
+    whole = whole * 10 + (in.Peek() - '0');
+    in.Take();
+    scan.length = in.at();
+  }
+  const char next = in.Peek();
+  if (digits == 0 || next == '.' || next == 'E' || next == 'e' || next == 'D' || next == 'd') {
+    return std::nullopt;
+  }
+  scan.has_digits = true;
+  scan.value = static_cast<double>(negative ? -whole : whole);
+  return scan;
+}
+
 }  // namespace
 
 NumberScan ScanNumber(std::string_view text) {
+  if (std::optional<NumberScan> scan = ScanShortWholeNumber(text)) return *scan;
   DecimalScanner in(text);
   if (in.Peek() == '&') {
     const std::size_t letter = in.at() + 1;
