@@ -1,0 +1,95 @@
+#include "host/host_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "platform/failure.h"
+
+namespace zota {
+
+std::string HostFileName(std::string_view directory, std::string_view file_name) {
+  return JoinName(directory, file_name);
+}
+
+std::string LastReadFileSuffix(int conference) {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, conference);
+  std::string_view number(digits, static_cast<std::size_t>(end - digits));
+  std::string suffix = "\\SFMSG";
+  if (number.size() < 2) suffix += '0';
+  suffix += number;
+  suffix += ".LMR";
+  return suffix;
+}
+
+std::string LastReadFileName(std::string_view last_read_directory, int conference) {
+  std::string name(last_read_directory);
+  name += LastReadFileSuffix(conference);
+  return name;
+}
+
+std::int16_t DecodeFixed16(const char* bytes) {
+  unsigned low = static_cast<unsigned char>(bytes[0]);
+  unsigned high = static_cast<unsigned char>(bytes[1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+std::int32_t DecodeFixed32(const char* bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+HostFile::HostFile(std::unique_ptr<RecordSource> source, int record_length, std::string name)
+    : source_(std::move(source)), record_length_(record_length), name_(std::move(name)) {}
+
+std::int64_t HostFile::RecordCount() const {
+  return static_cast<std::int64_t>(source_->Size() / static_cast<std::uint64_t>(record_length_));
+}
+
+namespace {
+
+// Reads `n` bytes of record `number` into `buffer`, zeros where the file has none. A record so
+// far out that its offset does not fit lies beyond any file and reads as zeros.
+void ReadRecordInto(RecordSource& source, std::int64_t number, int record_length, char* buffer,
+                    std::size_t n) {
+  std::fill(buffer, buffer + n, '\0');
+  auto index = static_cast<std::uint64_t>(number - 1);
+  auto length = static_cast<std::uint64_t>(record_length);
+  if (index > std::numeric_limits<std::uint64_t>::max() / length) return;
+  source.ReadAt(index * length, buffer, n);
+}
+
+}  // namespace
+
+std::string HostFile::ReadRecord(std::int64_t number) {
+  if (number <= 0) throw Failure(kBadRecordNumber, name_);
+  std::string record(static_cast<std::size_t>(record_length_), '\0');
+  ReadRecordInto(*source_, number, record_length_, record.data(), record.size());
+  return record;
+}
+
+std::int32_t HostFile::ReadInt32(std::int64_t number) {
+  if (number <= 0) throw Failure(kBadRecordNumber, name_);
+  char bytes[4] = {};
+  ReadRecordInto(*source_, number, record_length_, bytes,
+                 std::min<std::size_t>(sizeof bytes, static_cast<std::size_t>(record_length_)));
+  return DecodeFixed32(bytes);
+}
+
+HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length) {
+  return HostFile(files.OpenRecords(name), record_length, name);
+}
+
+std::string LengthPrefixedText(std::string_view record, int offset, int max_length) {
+  auto at = static_cast<std::size_t>(offset);
+  if (offset < 0 || at >= record.size()) return std::string();
+  std::size_t length = static_cast<unsigned char>(record[at]);
+  length = std::min(length, static_cast<std::size_t>(max_length));
+  return std::string(record.substr(at + 1, length));
+}
+
+}  // namespace zota

@@ -1,0 +1,158 @@
+#include "host/host_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/failure.h"
+#include "testing/zota_fixture.h"
+
+namespace zota {
+namespace {
+
+TEST(HostFileNameTest, FormsNamesAsTheBoardDoes) {
+  EXPECT_EQ(HostFileName("C:\\BBS\\CONF", kConferenceFile), "C:\\BBS\\CONF\\SFMCONF.DAT");
+  EXPECT_EQ(LastReadFileName("C:\\BBS\\MSGS", 3), "C:\\BBS\\MSGS\\SFMSG03.LMR");
+
+  static const struct {
+    int conference;
+    const char* suffix;
+  } cases[] = {
+      {1, "\\SFMSG01.LMR"},  {3, "\\SFMSG03.LMR"},    {12, "\\SFMSG12.LMR"},
+      {99, "\\SFMSG99.LMR"}, {100, "\\SFMSG100.LMR"}, {1000, "\\SFMSG1000.LMR"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LastReadFileSuffix(c.conference), c.suffix) << c.conference;
+  }
+}
+
+TEST(DecodeFixedTest, ReadsLittleEndianSigned) {
+  static const struct {
+    const char bytes[2];
+    std::int16_t value;
+  } cases16[] = {
+      {{'\x0b', '\x00'}, 11},    {{'\x01', '\x02'}, 0x0201}, {{'\xff', '\xff'}, -1},
+      {{'\xff', '\x7f'}, 32767}, {{'\x00', '\x80'}, -32768},
+  };
+  for (const auto& c : cases16) EXPECT_EQ(DecodeFixed16(c.bytes), c.value) << c.value;
+
+  static const struct {
+    const char bytes[4];
+    std::int32_t value;
+  } cases32[] = {
+      {{'\x96', 0, 0, 0}, 150},
+      {{'\x78', '\x56', '\x34', '\x12'}, 0x12345678},
+      {{'\xff', '\xff', '\xff', '\xff'}, -1},
+      {{'\xff', '\xff', '\xff', '\x7f'}, std::numeric_limits<std::int32_t>::max()},
+      {{0, 0, 0, '\x80'}, std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const auto& c : cases32) EXPECT_EQ(DecodeFixed32(c.bytes), c.value) << c.value;
+}
+
+TEST(LengthPrefixedTextTest, TakesAsManyCharactersAsTheLengthByteSaysUpToTheField) {
+  std::string record(128, ' ');
+  record.replace(4, 40, std::string(40, 'x'));
+  record[3] = 50;
+  EXPECT_EQ(LengthPrefixedText(record, 3, 40), std::string(40, 'x'));
+  record[3] = 0;
+  EXPECT_EQ(LengthPrefixedText(record, 3, 40), "");
+  record[3] = 5;
+  EXPECT_EQ(LengthPrefixedText(record, 3, 40), "xxxxx");
+  // A length byte above 127 is unsigned.
+  record[3] = static_cast<char>(200);
+  EXPECT_EQ(LengthPrefixedText(record, 3, 40), std::string(40, 'x'));
+}
+
+class HostFileTest : public ZotaFixture {
+ protected:
+  std::string LastRead(int conference) {
+    return LastReadFileName(board_.last_read_dir(), conference);
+  }
+};
+
+TEST_F(HostFileTest, CountsWholeRecordsOnly) {
+  WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(300, 'c'));
+  HostFile conferences = OpenHostFile(
+      files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
+  EXPECT_EQ(conferences.RecordCount(), 2);
+
+  WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(100, 'c'));
+  EXPECT_EQ(OpenHostFile(files_, conferences.name(), kConferenceRecordLength).RecordCount(), 0);
+}
+
+TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {
+  // Users 1 and 2 whole, user 3 cut off after two bytes.
+  WriteNativeFile(board_.LastReadPath(3), std::string("\x96\0\0\0\xff\xff\xff\xff\x05\x01", 10));
+  HostFile file = OpenHostFile(files_, LastRead(3), kLastReadRecordLength);
+
+  EXPECT_EQ(file.RecordCount(), 2);
+  EXPECT_EQ(file.ReadInt32(1), 150);
+  EXPECT_EQ(file.ReadInt32(2), -1);
+  EXPECT_EQ(file.ReadInt32(3), 0x0105);
+  EXPECT_EQ(file.ReadRecord(3), std::string("\x05\x01\0\0", 4));
+  EXPECT_EQ(file.ReadInt32(4), 0);
+  EXPECT_EQ(file.ReadRecord(1000), std::string(4, '\0'));
+  EXPECT_EQ(file.ReadInt32(std::numeric_limits<std::int64_t>::max()), 0);
+}
+
+TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {
+  board_.SetLastRead(1, {150});
+  HostFile file = OpenHostFile(files_, LastRead(1), kLastReadRecordLength);
+  for (std::int64_t number : {0, -1}) {
+    try {
+      file.ReadInt32(number);
+      ADD_FAILURE() << "no failure for record " << number;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), kBadRecordNumber);
+      EXPECT_EQ(failure.file(), LastRead(1));
+    }
+    EXPECT_THROW(file.ReadRecord(number), Failure);
+  }
+}
+
+TEST_F(HostFileTest, MissingFileReadsAsNoRecordsAndIsNotCreated) {
+  HostFile file = OpenHostFile(files_, LastRead(7), kLastReadRecordLength);
+  EXPECT_EQ(file.RecordCount(), 0);
+  EXPECT_EQ(file.ReadInt32(12), 0);
+  EXPECT_EQ(file.ReadRecord(1), std::string(4, '\0'));
+  EXPECT_FALSE(NativeFileExists(board_.LastReadPath(7)));
+}
+
+TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
+  std::string name = LastReadFileName(board_.last_read_dir() + "/GONE", 3);
+  try {
+    OpenHostFile(files_, name, kLastReadRecordLength);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kPathNotFound);
+    EXPECT_EQ(failure.file(), name);
+  }
+}
+
+TEST_F(HostFileTest, LayoutsFitTheBoardsRecords) {
+  board_.SetConferences({"General", "A name well beyond forty characters in length"});
+  board_.SetUsers({"Ann Smith"});
+  board_.SetWhoIsOn(11);
+
+  HostFile conferences = OpenHostFile(
+      files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
+  EXPECT_EQ(
+      LengthPrefixedText(conferences.ReadRecord(1), kConferenceNameOffset, kConferenceNameLength),
+      "General");
+  EXPECT_EQ(
+      LengthPrefixedText(conferences.ReadRecord(2), kConferenceNameOffset, kConferenceNameLength),
+      "A name well beyond forty characters in l");
+
+  HostFile users =
+      OpenHostFile(files_, HostFileName(board_.user_dir(), kUserFile), kUserRecordLength);
+  EXPECT_EQ(LengthPrefixedText(users.ReadRecord(1), kUserNameOffset, kUserNameLength), "Ann Smith");
+
+  HostFile who =
+      OpenHostFile(files_, HostFileName(board_.user_dir(), kWhoIsOnFile), kWhoIsOnRecordLength);
+  EXPECT_EQ(DecodeFixed16(who.ReadRecord(1).data() + kWhoIsOnUserIndexOffset), 11);
+}
+
+}  // namespace
+}  // namespace zota

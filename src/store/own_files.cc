@@ -1,0 +1,48 @@
+#include "store/own_files.h"
+
+#include "textio/date_number.h"
+#include "textio/printed_number.h"
+#include "textio/text_reader.h"
+
+namespace zota {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+void WriteResetDate(RunContext& context) {
+  std::string content = NumberToPrintedText(CurrentDateNumber(context.clock));
+  content += kLineEnd;
+  auto file = context.files.CreateFile(context.OwnFile(kResetDateFile));
+  file->Append(content);
+  file->Close();
+}
+
+double ReadResetDate(RunContext& context) {
+  TextReader reader = TextReader::Open(context.files, context.OwnFile(kResetDateFile));
+  return reader.ReadItem(ItemKind::kDouble).number;
+}
+
+void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view last_read_suffix,
+                    int failure_code) {
+  std::string lines = "Date:";
+  lines += FormatDate(CurrentDateNumber(context.clock), "mmm dd,yy");
+  lines += kLineEnd;
+  lines += "User number:";
+  AppendPrintedNumber(lines, user);
+  lines += kLineEnd;
+  lines += "LMR File: ";
+  lines += last_read_suffix;
+  lines += kLineEnd;
+  lines += "Error number:";
+  AppendPrintedNumber(lines, failure_code);
+  lines += kLineEnd;
+  // One append of all four lines, so that runs on other nodes never interleave within them.
+  auto file = context.files.AppendFile(context.OwnFile(kErrorLogFile));
+  file->Append(lines);
+  file->Close();
+}
+
+}  // namespace zota

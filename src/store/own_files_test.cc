@@ -1,0 +1,70 @@
+#include "store/own_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/failure.h"
+#include "testing/zota_fixture.h"
+#include "textio/date_number.h"
+
+namespace zota {
+namespace {
+
+using OwnFilesTest = ZotaFixture;
+
+int FailureCodeOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST_F(OwnFilesTest, WritesTheResetDateAfresh) {
+  WriteOwn("ZOTADATE", " 30000.123456789 \r\n 1 \r\n");
+  clock_.Set(LocalTime{1995, 12, 21, 13, 5, 7});
+  WriteResetDate(context_);
+  EXPECT_EQ(ReadOwn("ZOTADATE"), " 35054.5452199074 \r\n");
+}
+
+TEST_F(OwnFilesTest, ResetDateReadsBackAsTheSameDayAtTheLastSecond) {
+  clock_.Set(LocalTime{1995, 12, 21, 23, 59, 59});
+  WriteResetDate(context_);
+  EXPECT_EQ(ReadOwn("ZOTADATE"), " 35054.9999884259 \r\n");
+  double date = ReadResetDate(context_);
+  EXPECT_EQ(std::floor(date), 35054);
+  EXPECT_EQ(FormatDate(date, "dd mmm yy"), "21 Dec 95");
+}
+
+TEST_F(OwnFilesTest, ResetDateMissingOrEmpty) {
+  EXPECT_EQ(FailureCodeOf([&] { ReadResetDate(context_); }), kFileNotFound);
+  WriteOwn("ZOTADATE", "");
+  EXPECT_EQ(FailureCodeOf([&] { ReadResetDate(context_); }), kInputPastEndOfFile);
+}
+
+TEST_F(OwnFilesTest, ErrorLogGetsFourLinesPerFailureAndOnlyGrows) {
+  AppendErrorLog(context_, 12, "\\SFMSG03.LMR", 76);
+  EXPECT_EQ(ReadOwn("ZOTA.ERR"),
+            "Date:Dec 21,95\r\n"
+            "User number: 12 \r\n"
+            "LMR File: \\SFMSG03.LMR\r\n"
+            "Error number: 76 \r\n");
+
+  clock_.Set(LocalTime{2000, 1, 1, 0, 0, 0});
+  AppendErrorLog(context_, 0, "\\SFMSG100.LMR", 63);
+  EXPECT_EQ(ReadOwn("ZOTA.ERR"),
+            "Date:Dec 21,95\r\n"
+            "User number: 12 \r\n"
+            "LMR File: \\SFMSG03.LMR\r\n"
+            "Error number: 76 \r\n"
+            "Date:Jan 01,00\r\n"
+            "User number: 0 \r\n"
+            "LMR File: \\SFMSG100.LMR\r\n"
+            "Error number: 63 \r\n");
+}
+
+}  // namespace
+}  // namespace zota

@@ -1,0 +1,54 @@
+#include "store/tally_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "testing/zota_fixture.h"
+
+namespace zota {
+namespace {
+
+using TallyWalkTest = ZotaFixture;
+
+TEST_F(TallyWalkTest, ListsTallyFilesByUserNumber) {
+  for (const char* name : {"ZOTA10.DAT", "ZOTA2.DAT", "ZOTA12345.DAT", "ZOTA1.TMP", "ZOTA5.WRK",
+                           "ZOTA.WHO", "ZOTADATE", "ZOTA.ERR"}) {
+    WriteOwn(name, "1: 5 ; 9 \r\n");
+  }
+  EXPECT_EQ(ListTallyFiles(context_),
+            (std::vector<std::string>{"ZOTA2.DAT", "ZOTA10.DAT", "ZOTA12345.DAT"}));
+}
+
+TEST_F(TallyWalkTest, RestoresLeftoverTemporaryNames) {
+  WriteOwn("ZOTA3.TMP", "3\r\n");
+  WriteOwn("ZOTA12345.TMP", "12345\r\n");
+  WriteOwn("ZOTA7.DAT", "7\r\n");
+  WriteOwn("ZOTA8.WRK", "8\r\n");
+
+  RestoreTemporaryNames(context_);
+
+  EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA12345.DAT", "ZOTA3.DAT",
+                                                      "ZOTA7.DAT", "ZOTA8.WRK"}));
+  EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "3\r\n");
+  EXPECT_EQ(ReadOwn("ZOTA12345.DAT"), "12345\r\n");
+  EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "7\r\n");
+}
+
+TEST_F(TallyWalkTest, NeverRestoresOverAnExistingTallyFile) {
+  WriteOwn("ZOTA4.TMP", "old\r\n");
+  WriteOwn("ZOTA4.DAT", "new\r\n");
+  try {
+    RestoreTemporaryNames(context_);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kFileAlreadyExists);
+  }
+  EXPECT_EQ(ReadOwn("ZOTA4.TMP"), "old\r\n");
+  EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "new\r\n");
+}
+
+}  // namespace
+}  // namespace zota
