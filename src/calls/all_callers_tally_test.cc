@@ -9,7 +9,7 @@
 
 #include "driver/program.h"
 #include "driver/title.h"
-#include "testing/screen_recorder.h"
+#include "testing/counting_file_system.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -115,6 +115,30 @@ TEST_F(AllCallersTest, NoTallyFileShowsAllDone) {
   EXPECT_EQ(Shown(4), "");
   EXPECT_EQ(keyboard_at_pause_.pauses(), std::vector<int>{2});
   EXPECT_EQ(OwnFileNames(), std::vector<std::string>{"ZOTA.CFG"});
+}
+
+// Each last-read file is opened once for the whole run, not once per line.
+TEST_F(AllCallersTest, EachLastReadFileIsOpenedOnce) {
+  board_.SetLastRead(1, {1, 2, 3});
+  board_.SetLastRead(2, {4, 5, 6});
+  for (int user = 1; user <= 3; ++user) {
+    WriteOwn("ZOTA" + std::to_string(user) + ".DAT", "1: 0 ; 0 \r\n2: 0 ; 0 \r\n1: 0 ; 0 \r\n");
+  }
+  CountingFileSystem counting(files_);
+  RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+  EXPECT_EQ(RunProgram(context, "/ALL"), 0);
+  EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "1: 0 ; 3 \r\n2: 0 ; 6 \r\n1: 0 ; 3 \r\n");
+  std::vector<std::string> opens;
+  for (const std::string& call : counting.log()) {
+    if (call.rfind("OpenRecords", 0) == 0 || call.rfind("CreateFile", 0) == 0 ||
+        call.rfind("Append", 0) == 0) {
+      opens.push_back(call);
+    }
+  }
+  EXPECT_EQ(opens, (std::vector<std::string>{"OpenRecords SFMSG01.LMR", "OpenRecords SFMSG02.LMR",
+                                             "CreateFile ZOTA1.WRK", "Append ZOTA1.WRK",
+                                             "CreateFile ZOTA2.WRK", "Append ZOTA2.WRK",
+                                             "CreateFile ZOTA3.WRK", "Append ZOTA3.WRK"}));
 }
 
 TEST_F(AllCallersTest, FailuresEndTheRunWithTheTallyKept) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "driver/program.h"
 #include "driver/title.h"
+#include "testing/counting_file_system.h"
 #include "testing/screen_recorder.h"
 #include "testing/zota_fixture.h"
 
@@ -171,6 +173,36 @@ TEST_F(SetupTest, EveryPositivePointerInConferenceOrder) {
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "3: 150 ; 150 \r\n");
   EXPECT_EQ(OwnFileNames(),
             (std::vector<std::string>{"ZOTA.CFG", "ZOTA12.DAT", "ZOTA7.DAT", "ZOTADATE"}));
+}
+
+// Each last-read file is opened once and each tally file written with one open and one write,
+// however many positive pointers it holds.
+TEST_F(SetupTest, EachFileIsOpenedOnce) {
+  board_.SetConferences({"a", "b", "c"});
+  board_.SetLastRead(1, {1, 2, 0, 4});
+  board_.SetLastRead(2, {5, 0, 0, 6});
+  board_.SetLastRead(3, {7, 8, 0});
+  CountingFileSystem counting(files_);
+  RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+  EXPECT_EQ(RunProgram(context, "/S"), 0);
+  EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 1 ; 1 \r\n2: 5 ; 5 \r\n3: 7 ; 7 \r\n");
+  std::vector<std::string> writes;
+  for (const std::string& call : counting.log()) {
+    if (call.find("ZOTA") != std::string::npos && call.find(".CFG") == std::string::npos &&
+        call.rfind("ListMatches", 0) != 0) {
+      writes.push_back(call);
+    }
+  }
+  EXPECT_EQ(writes,
+            (std::vector<std::string>{"CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
+                                      "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
+                                      "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
+                                      "CreateFile ZOTADATE", "Append ZOTADATE", "Close ZOTADATE"}));
+  EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
+  EXPECT_EQ(
+      std::count_if(counting.log().begin(), counting.log().end(),
+                    [](const std::string& call) { return call.rfind("OpenRecords", 0) == 0; }),
+      4);
 }
 
 TEST_F(SetupTest, HostFilesAreReadNeverCreated) {
