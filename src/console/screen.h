@@ -18,6 +18,12 @@ class ScreenDisplay {
   virtual ~ScreenDisplay() = default;
   // Something on the screen changed (cells, cursor or window).
   virtual void Changed(const Screen& screen) = 0;
+  // Text was printed on `row`, or a line ended there: the row belongs to the printed text, even
+  // when it is empty. Implies Changed.
+  virtual void Printed(const Screen& screen, int row) {
+    (void)row;
+    Changed(screen);
+  }
   // The cursor is about to leave `row` (line end, scroll, cursor move, clear): its text is final
   // for now. Called before the model scrolls or clears.
   virtual void LeavingRow(const Screen& screen, int row) = 0;
@@ -76,8 +82,12 @@ class Screen {
   std::string TrimmedRow(int row) const;
 
  private:
+  // Column 1 of the next row, scrolling the window on its last row.
+  void AdvanceRow();
   void ScrollWindow();
   void Changed();
+  void Printed(int row);
+  void Leaving(int row);
 
   std::array<std::array<Cell, kColumns>, kRows> cells_;
   int row_ = 1;

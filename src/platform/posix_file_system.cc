@@ -1,0 +1,430 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/dos_names.h"
+#include "platform/failure.h"
+#include "platform/name_resolution.h"
+
+namespace zota {
+namespace {
+
+constexpr char kCtrlZ = 26;
+// How far back from the end an append looks for a Ctrl-Z left by a DOS program.
+constexpr int kCtrlZWindow = 128;
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
+
+[[noreturn]] void Fail(int error, const std::string& name) {
+  throw Failure(FailureCodeForErrno(error), name);
+}
+
+// An open descriptor, closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// The path of a file that must exist; Failure 53 or 76 when it does not.
+std::string ExistingPath(const std::string& native, const std::string& name) {
+  ResolvedName resolved = ResolveName(native, name);
+  if (resolved.lookup == Lookup::kFound) return resolved.path;
+  throw Failure(resolved.lookup == Lookup::kFileMissing ? kFileNotFound : kPathNotFound, name);
+}
+
+// As ExistingPath, trying the name as written first: one lstat when it is there.
+std::string ExistingEntry(const std::string& native, const std::string& name) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) == 0) return native;
+  if (errno != ENOENT) Fail(errno, name);
+  return ExistingPath(native, name);
+}
+
+// The path a file is written to: the existing file of that name in any letter case, else the
+// name as formed in its directory. Failure 76 when the directory is missing.
+std::string TargetPath(const std::string& native, const std::string& name) {
+  ResolvedName resolved = ResolveName(native, name);
+  if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
+  return resolved.path;
+}
+
+Descriptor OpenExisting(const std::string& name, int flags) {
+  std::string native = NativeName(name);
+  int fd = open(native.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) fd = open(ExistingPath(native, name).c_str(), flags | O_CLOEXEC);
+  if (fd < 0) Fail(errno, name);
+  return Descriptor(fd);
+}
+
+// Opens with O_CREAT in `flags`. The name as written is tried without creating first, so that a
+// file existing in another letter case is used rather than doubled.
+Descriptor OpenTarget(const std::string& name, int flags) {
+  std::string native = NativeName(name);
+  int fd = open(native.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(TargetPath(native, name).c_str(), flags | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) Fail(errno, name);
+  return Descriptor(fd);
+}
+
+// Raises 75 when the descriptor is a directory, or anything but an ordinary file or device.
+struct stat CheckFile(const Descriptor& fd, const std::string& name) {
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) Fail(errno, name);
+  if (S_ISDIR(st.st_mode)) throw Failure(kPathFileAccessError, name);
+  return st;
+}
+
+class PosixWritableFile : public WritableFile {
+ public:
+  PosixWritableFile(Descriptor fd, std::string name) : fd_(fd.Release()), name_(std::move(name)) {
+    buffer_.reserve(kWriteBufferSize);
+  }
+  ~PosixWritableFile() override {
+    try {
+      Close();
+    } catch (const Failure&) {
+      // A caller that cares about the outcome calls Close itself.
+    }
+  }
+
+  void Append(std::string_view data) override {
+    if (fd_ < 0) throw Failure(kBadFileNameOrNumber, name_);
+    if (buffer_.size() + data.size() > kWriteBufferSize) {
+      Flush();
+      if (data.size() >= kWriteBufferSize) {
+        WriteAll(data);
+        return;
+      }
+    }
+    buffer_.append(data);
+  }
+
+  void Sync() override {
+    if (fd_ < 0) return;
+    Flush();
+    // Devices and pipes cannot be synced (EINVAL); there is nothing to make durable there.
+    if (fsync(fd_) != 0 && errno != EINVAL) Fail(errno, name_);
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    Descriptor fd(std::exchange(fd_, -1));
+    FlushTo(fd.get());
+    if (close(fd.Release()) != 0 && errno != EINTR) Fail(errno, name_);
+  }
+
+ private:
+  void Flush() { FlushTo(fd_); }
+
+  // What was buffered is dropped also when the write fails: the failure is raised once, here.
+  void FlushTo(int fd) {
+    std::string pending;
+    pending.swap(buffer_);
+    buffer_.reserve(kWriteBufferSize);
+    WriteAllTo(fd, pending);
+  }
+
+  void WriteAll(std::string_view data) { WriteAllTo(fd_, data); }
+
+  void WriteAllTo(int fd, std::string_view data) {
+    while (!data.empty()) {
+      ssize_t written = write(fd, data.data(), data.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) Fail(errno, name_);
+      if (written == 0) Fail(ENOSPC, name_);
+      data.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  int fd_;
+  std::string name_;
+  std::string buffer_;
+};
+
+// A record file mapped into memory. The descriptor is closed at once, so that many record files
+// can be open together without using up descriptors.
+class MappedRecords : public RecordSource {
+ public:
+  MappedRecords() = default;
+  MappedRecords(const char* data, std::uint64_t size) : data_(data), size_(size) {}
+  MappedRecords(const MappedRecords&) = delete;
+  MappedRecords& operator=(const MappedRecords&) = delete;
+  ~MappedRecords() override {
+    if (data_ != nullptr) munmap(const_cast<char*>(data_), size_);
+  }
+
+  std::uint64_t Size() const override { return size_; }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) override {
+    if (offset >= size_) return 0;
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
+    std::memcpy(buffer, data_ + offset, count);
+    return count;
+  }
+
+ private:
+  const char* data_ = nullptr;
+  std::uint64_t size_ = 0;
+};
+
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(Descriptor fd) : fd_(std::move(fd)) {}
+
+ private:
+  Descriptor fd_;  // closing it releases the lock
+};
+
+// Where an append starts: at the first Ctrl-Z among the last 128 bytes, else at the end.
+off_t AppendPosition(int fd, off_t size, const std::string& name) {
+  off_t start = std::max<off_t>(0, size - kCtrlZWindow);
+  char tail[kCtrlZWindow];
+  ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
+  if (got < 0) Fail(errno, name);
+  const char* ctrl_z = static_cast<const char*>(std::memchr(tail, kCtrlZ, got));
+  return ctrl_z == nullptr ? size : start + (ctrl_z - tail);
+}
+
+// A rename that never replaces `to`. Where the file system cannot refuse in the rename itself,
+// a hard link can; where it has no hard links either, `to` is looked at just before.
+void RenameNoReplace(const std::string& from_path, const std::string& to_path,
+                     const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from_path.c_str(), AT_FDCWD, to_path.c_str(), RENAME_NOREPLACE) == 0) {
+    return;
+  }
+  if (errno == EEXIST) Fail(errno, to);
+  if (errno != EINVAL && errno != ENOSYS) Fail(errno, from);
+  if (link(from_path.c_str(), to_path.c_str()) == 0) {
+    if (unlink(from_path.c_str()) != 0) {
+      int error = errno;
+      unlink(to_path.c_str());
+      Fail(error, from);
+    }
+    return;
+  }
+  if (errno == EEXIST) Fail(errno, to);
+  if (errno != EPERM && errno != EOPNOTSUPP) Fail(errno, from);
+  struct stat st;
+  if (lstat(to_path.c_str(), &st) == 0) Fail(EEXIST, to);
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
+}
+
+bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+int FailureCodeForErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EEXIST:
+      return kFileAlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case EIO:
+      return kDeviceIoError;
+    case EXDEV:
+      return kRenameAcrossDisks;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return kBadFileName;
+    case ENOMEM:
+      return kOutOfMemory;
+    case EBADF:
+      return kBadFileNameOrNumber;
+    case EISDIR:
+      return kPathFileAccessError;
+  }
+  return kPathFileAccessError;
+}
+
+std::string CurrentWorkingDirectory() {
+  std::string path(256, '\0');
+  while (getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) Fail(errno, "");
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::strlen(path.c_str()));
+  return path;
+}
+
+std::string PosixFileSystem::ReadFile(const std::string& name) {
+  Descriptor fd = OpenExisting(name, O_RDONLY);
+  struct stat st = CheckFile(fd, name);
+  std::string content;
+  content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+  char chunk[16 * 1024];
+  while (true) {
+    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;
+    content.append(chunk, static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
+  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC);
+  return std::make_unique<PosixWritableFile>(std::move(fd), name);
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  struct stat st = CheckFile(fd, name);
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
+    // DOS did it.
+    off_t position = AppendPosition(fd.get(), st.st_size, name);
+    if (lseek(fd.get(), position, SEEK_SET) < 0) Fail(errno, name);
+  }
+  return std::make_unique<PosixWritableFile>(std::move(fd), name);
+}
+
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+  std::string native = NativeName(name);
+  int raw_fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw_fd < 0 && errno == ENOENT) {
+    // A missing record file reads as empty and stays missing: never create another program's
+    // file.
+    ResolvedName resolved = ResolveName(native, name);
+    if (resolved.lookup == Lookup::kFileMissing) return std::make_unique<MappedRecords>();
+    if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
+    raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (raw_fd < 0) Fail(errno, name);
+  Descriptor fd(raw_fd);
+  struct stat st = CheckFile(fd, name);
+  if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
+  if (st.st_size == 0) return std::make_unique<MappedRecords>();
+  auto size = static_cast<std::size_t>(st.st_size);
+  void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
+  if (data == MAP_FAILED) Fail(errno, name);
+  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
+}
+
+bool PosixFileSystem::FileExists(const std::string& name) {
+  std::string native = NativeName(name);
+  struct stat st;
+  if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  if (errno == ENOTDIR) return false;
+  if (errno != ENOENT) Fail(errno, name);
+  ResolvedName resolved = ResolveName(native, name);
+  return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
+void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string from_path = ExistingEntry(NativeName(from), from);
+  std::string to_native = NativeName(to);
+  struct stat st;
+  if (lstat(to_native.c_str(), &st) == 0) throw Failure(kFileAlreadyExists, to);
+  if (errno != ENOENT) Fail(errno, to);
+  ResolvedName target = ResolveName(to_native, to);
+  if (target.lookup == Lookup::kFound) throw Failure(kFileAlreadyExists, to);
+  if (target.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, to);
+  RenameNoReplace(from_path, target.path, from, to);
+}
+
+void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
+  std::string from_path = ExistingEntry(NativeName(from), from);
+  std::string to_native = NativeName(to);
+  struct stat st;
+  std::string to_path = lstat(to_native.c_str(), &st) == 0 ? to_native : TargetPath(to_native, to);
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
+}
+
+void PosixFileSystem::Delete(const std::string& name) {
+  std::string native = NativeName(name);
+  if (unlink(native.c_str()) == 0) return;
+  if (errno != ENOENT) Fail(errno, name);
+  if (unlink(ExistingPath(native, name).c_str()) != 0) Fail(errno, name);
+}
+
+std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
+                                                      std::string_view pattern) {
+  std::string native = NativeName(directory);
+  DIR* dir = opendir(native.c_str());
+  if (dir == nullptr && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, directory);
+    if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
+    dir = opendir(resolved.path.c_str());
+  }
+  if (dir == nullptr) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern) &&
+        IsOrdinaryFile(dirfd(dir), *entry)) {
+      names.push_back(ToUpperAscii(entry->d_name));
+    }
+    errno = 0;
+  }
+  int error = errno;
+  closedir(dir);
+  if (error != 0) Fail(error, directory);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+  // zota7.dat beside ZOTA7.DAT is one name to DOS.
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
+                                                int timeout_ms) {
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (flock(fd.get(), operation) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) Fail(errno, name);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return nullptr;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kLockPollInterval, deadline - now));
+  }
+  return std::make_unique<PosixFileLock>(std::move(fd));
+}
+
+}  // namespace zota

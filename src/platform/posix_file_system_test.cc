@@ -1,0 +1,397 @@
+#include "platform/posix_file_system.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+#include "testing/temp_dir.h"
+
+namespace zota {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The failure code and file of what `step` raised; {0, ""} when it raised nothing.
+std::pair<int, std::string> FailureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return {failure.code(), failure.file()};
+  }
+  return {0, ""};
+}
+
+std::pair<int, std::string> Fails(int code, std::string file) { return {code, std::move(file)}; }
+
+std::string Slurp(RecordSource& records) {
+  std::string bytes(records.Size(), '\0');
+  EXPECT_EQ(records.ReadAt(0, bytes.data(), bytes.size()), bytes.size());
+  return bytes;
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  // A native path inside the temporary directory.
+  std::string Native(const std::string& relative) const { return temp_.path() + "/" + relative; }
+  // The same name as the board forms it, with backslashes.
+  std::string Dos(const std::string& relative) const {
+    std::string name = temp_.path() + "\\" + relative;
+    for (char& c : name) c = c == '/' ? '\\' : c;
+    return name;
+  }
+  void Write(const std::string& relative, const std::string& content) const {
+    fs::create_directories(fs::path(Native(relative)).parent_path());
+    WriteNativeFile(Native(relative), content);
+  }
+  std::vector<std::string> Entries(const std::string& relative = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Native(relative))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void CreateWith(const std::string& name, const std::string& content) {
+    auto file = files_.CreateFile(name);
+    file->Append(content);
+    file->Close();
+  }
+  void AppendWith(const std::string& name, const std::string& content) {
+    auto file = files_.AppendFile(name);
+    file->Append(content);
+    file->Close();
+  }
+
+  TempDir temp_;
+  PosixFileSystem files_;
+};
+
+TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
+  temp_.MakeDirectory("node1");
+  CreateWith(temp_.path() + "\\\\node1\\ZOTA.WHO", " 12 \r\n");
+  EXPECT_EQ(Entries("node1"), (std::vector<std::string>{"ZOTA.WHO"}));
+  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO")), " 12 \r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who")), " 12 \r\n");
+}
+
+TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
+  std::string before = CurrentWorkingDirectory();
+  EXPECT_EQ(before, fs::current_path().string());
+  ASSERT_EQ(chdir(temp_.path().c_str()), 0);
+  Write("sub/Notes.txt", "x");
+  std::string read = files_.ReadFile("SUB\\NOTES.TXT");
+  CreateWith("sub\\NEW.TXT", "y");
+  EXPECT_EQ(CurrentWorkingDirectory(), fs::canonical(temp_.path()).string());
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(read, "x");
+  EXPECT_EQ(ReadNativeFile(Native("sub/NEW.TXT")), "y");
+}
+
+TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
+  Write("board/msgs/sfmsg01.lmr", std::string("\x05\x00\x00\x00", 4));
+  Write("board/Users/sfusers.dat", "user");
+  EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT")), "user");
+  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR")));
+  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR")));
+  auto records = files_.OpenRecords(Dos("BOARD\\MSGS\\SFMSG01.LMR"));
+  EXPECT_EQ(Slurp(*records), std::string("\x05\x00\x00\x00", 4));
+  EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR"),
+            (std::vector<std::string>{"SFMSG01.LMR"}));
+}
+
+TEST_F(PosixFileSystemTest, PrefersTheExactNameThenTheFirstInOrder) {
+  Write("zota.cfg", "lower");
+  Write("ZOTA.CFG", "upper");
+  Write("Zota.Cfg", "mixed");
+  EXPECT_EQ(files_.ReadFile(Native("zota.cfg")), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg")), "mixed");
+  EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG")), "upper");
+}
+
+TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInAnyCase) {
+  Write("zota.who", "old");
+  Write("zotadate", "old");
+  Write("zota7.dat", "old");
+  Write("Report.Txt", "old");
+  CreateWith(Dos("ZOTA.WHO"), "new");
+  AppendWith(Dos("REPORT.TXT"), "+");
+  files_.Replace(Native("zotadate"), Dos("ZOTA7.DAT"));
+  CreateWith(Dos("ZOTA12.DAT"), "fresh");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Report.Txt", "ZOTA12.DAT", "zota.who", "zota7.dat"}));
+  EXPECT_EQ(ReadNativeFile(Native("zota.who")), "new");
+  EXPECT_EQ(ReadNativeFile(Native("Report.Txt")), "old+");
+  EXPECT_EQ(ReadNativeFile(Native("zota7.dat")), "old");
+}
+
+TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
+  Write("ZOTA.CFG", "cfg");
+  Write("ZOTA1.DAT", "one");
+  Write("zota2.dat", "two");
+  temp_.MakeDirectory("ZOTA3.DAT");
+  std::string missing = Dos("ZOTA.WHO");
+  std::string no_dir = Dos("NODIR\\ZOTA.WHO");
+  std::string file_as_dir = Dos("ZOTA.CFG\\ZOTA.WHO");
+  std::string dir = Dos("ZOTA3.DAT");
+  std::string long_name = Dos(std::string(300, 'A'));
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    std::pair<int, std::string> failure;
+  } cases[] = {
+      {"read missing", [&] { files_.ReadFile(missing); }, Fails(53, missing)},
+      {"read in missing dir", [&] { files_.ReadFile(no_dir); }, Fails(76, no_dir)},
+      {"read below a file", [&] { files_.ReadFile(file_as_dir); }, Fails(76, file_as_dir)},
+      {"read a directory", [&] { files_.ReadFile(dir); }, Fails(75, dir)},
+      {"read empty name", [&] { files_.ReadFile(""); }, Fails(64, "")},
+      {"read long name", [&] { files_.ReadFile(long_name); }, Fails(64, long_name)},
+      {"create in missing dir", [&] { files_.CreateFile(no_dir); }, Fails(76, no_dir)},
+      {"create over a directory", [&] { files_.CreateFile(dir); }, Fails(75, dir)},
+      {"append in missing dir", [&] { files_.AppendFile(no_dir); }, Fails(76, no_dir)},
+      {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
+      {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
+      {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
+      {"delete in missing dir", [&] { files_.Delete(no_dir); }, Fails(76, no_dir)},
+      {"delete a directory", [&] { files_.Delete(dir); }, Fails(75, dir)},
+      {"rename from missing", [&] { files_.Rename(missing, Dos("X")); }, Fails(53, missing)},
+      {"rename onto existing", [&] { files_.Rename(Dos("ZOTA1.DAT"), Dos("ZOTA.CFG")); },
+       Fails(58, Dos("ZOTA.CFG"))},
+      {"rename onto existing in another case",
+       [&] { files_.Rename(Dos("ZOTA1.DAT"), Dos("ZOTA2.DAT")); }, Fails(58, Dos("ZOTA2.DAT"))},
+      {"rename into missing dir", [&] { files_.Rename(Dos("ZOTA1.DAT"), no_dir); },
+       Fails(76, no_dir)},
+      {"replace from missing", [&] { files_.Replace(missing, Dos("ZOTA1.DAT")); },
+       Fails(53, missing)},
+      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*"); },
+       Fails(76, Dos("NODIR"))},
+      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*"); },
+       Fails(76, Dos("ZOTA.CFG"))},
+      {"lock in missing dir", [&] { files_.Lock(no_dir, LockMode::kShared, 0); },
+       Fails(76, no_dir)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.step), c.failure) << c.what;
+  // Nothing was changed or created by the failing calls.
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA3.DAT", "zota2.dat"}));
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA.CFG")), "cfg");
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA1.DAT")), "one");
+  EXPECT_EQ(ReadNativeFile(Native("zota2.dat")), "two");
+}
+
+// Runs `step` without the right to override file permissions: as root, in a child process
+// that has become nobody. Returns the failure code raised, 0 for none.
+int CodeWithoutPrivileges(const std::function<void()>& step) {
+  if (geteuid() != 0) return FailureOf(step).first;
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    _exit(FailureOf(step).first);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PosixFileSystemTest, PermissionDeniedIs70) {
+  chmod(temp_.path().c_str(), 0755);
+  Write("locked/ZOTA.CFG", "cfg");
+  Write("readonly/ZOTA.DAT", "dat");
+  chmod(Native("locked/ZOTA.CFG").c_str(), 0);
+  chmod(Native("locked").c_str(), 0555);
+  chmod(Native("readonly").c_str(), 0555);
+  EXPECT_EQ(CodeWithoutPrivileges([&] { files_.ReadFile(Dos("locked\\ZOTA.CFG")); }), 70);
+  EXPECT_EQ(CodeWithoutPrivileges([&] { files_.CreateFile(Dos("locked\\ZOTA.WHO")); }), 70);
+  EXPECT_EQ(CodeWithoutPrivileges([&] { files_.Delete(Dos("readonly\\ZOTA.DAT")); }), 70);
+  EXPECT_TRUE(NativeFileExists(Native("readonly/ZOTA.DAT")));
+}
+
+TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
+  if (!NativeFileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto small = files_.CreateFile("/dev/full");
+  small->Append("a line\r\n");  // still buffered
+  EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(61, "/dev/full"));
+  EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(0, ""));
+
+  auto large = files_.AppendFile("\\dev\\full");
+  EXPECT_EQ(FailureOf([&] { large->Append(std::string(100 * 1024, 'x')); }),
+            Fails(61, "\\dev\\full"));
+  EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
+}
+
+TEST(FailureCodeForErrnoTest, MapsEveryKindOfFailure) {
+  static const struct {
+    int error;
+    int code;
+  } cases[] = {
+      {ENOENT, 53}, {ENOTDIR, 76}, {EEXIST, 58}, {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},  {ENOSPC, 61},  {EDQUOT, 61}, {EMFILE, 67}, {ENFILE, 67},
+      {EIO, 57},    {EXDEV, 74},   {EINVAL, 64}, {EISDIR, 75}, {ENAMETOOLONG, 64},
+      {EBUSY, 75},  {ETXTBSY, 75}, {ELOOP, 75},  {ENOMEM, 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureCodeForErrno(c.error), c.code) << c.error;
+}
+
+TEST_F(PosixFileSystemTest, AppendStartsAtTheFirstCtrlZOfTheLast128Bytes) {
+  const std::string early = "A\x1a" + std::string(200, 'B');
+  const std::string edge = std::string(72, 'A') + "\x1a" + std::string(127, 'B');
+  static const struct {
+    const char* what;
+    std::string before;
+    std::string appended;
+    std::string after;
+  } cases[] = {
+      {"no Ctrl-Z", "ABC\r\n", "DE\r\n", "ABC\r\nDE\r\n"},
+      {"Ctrl-Z at the end", "ABC\r\n\x1a", "DE\r\n", "ABC\r\nDE\r\n"},
+      {"first of several", "ABC\x1aXYZ\x1a\x1a", "D", "ABCDXYZ\x1a\x1a"},
+      {"new text beyond the old end", "AB\x1a\x1a", "CDEF", "ABCDEF"},
+      {"only Ctrl-Z", "\x1a\x1a\x1a", "X", "X\x1a\x1a"},
+      {"Ctrl-Z before the last 128 bytes", early, "C", early + "C"},
+      {"Ctrl-Z 128 bytes from the end", edge, "C",
+       std::string(72, 'A') + "C" + std::string(127, 'B')},
+  };
+  for (const auto& c : cases) {
+    Write("REPORT.TXT", c.before);
+    AppendWith(Dos("REPORT.TXT"), c.appended);
+    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what;
+  }
+  AppendWith(Dos("NEW.TXT"), "first\r\n");
+  AppendWith(Dos("NEW.TXT"), "second\r\n");
+  EXPECT_EQ(ReadNativeFile(Native("NEW.TXT")), "first\r\nsecond\r\n");
+}
+
+TEST_F(PosixFileSystemTest, WritableFileBuffersSyncsAndClosesOnce) {
+  const std::string big(200 * 1024 + 17, 'z');
+  auto file = files_.CreateFile(Dos("ZOTA9.WRK"));
+  file->Append("head,");
+  file->Append(big);
+  file->Append(",tail");
+  file->Sync();
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "head," + big + ",tail");
+  file->Append("!");
+  file->Close();
+  file->Close();
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "head," + big + ",tail!");
+  EXPECT_EQ(FailureOf([&] { file->Append("late"); }).first, 52);
+
+  { files_.CreateFile(Dos("ZOTA9.WRK"))->Append("dropped without Close"); }
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "dropped without Close");
+  CreateWith(Dos("ZOTA9.WRK"), "");
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "");
+}
+
+TEST_F(PosixFileSystemTest, RecordFilesAreReadInPlaceAndNeverCreated) {
+  auto missing = files_.OpenRecords(Dos("SFMSG07.LMR"));
+  char buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  EXPECT_EQ(missing->Size(), 0u);
+  EXPECT_EQ(missing->ReadAt(0, buffer, 8), 0u);
+  EXPECT_FALSE(NativeFileExists(Native("SFMSG07.LMR")));
+
+  Write("sfmsg08.lmr", "");
+  EXPECT_EQ(files_.OpenRecords(Dos("SFMSG08.LMR"))->Size(), 0u);
+
+  Write("SFMSG09.LMR", "0123456789");
+  auto records = files_.OpenRecords(Dos("SFMSG09.LMR"));
+  EXPECT_EQ(records->Size(), 10u);
+  EXPECT_EQ(records->ReadAt(8, buffer, 4), 2u);
+  EXPECT_EQ(std::string(buffer, 2), "89");
+  EXPECT_EQ(records->ReadAt(10, buffer, 4), 0u);
+  EXPECT_EQ(records->ReadAt(1ull << 40, buffer, 4), 0u);
+}
+
+TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
+  Write("SFMSG01.LMR", "1234");
+  int before = OpenDescriptorCount();
+  std::vector<std::unique_ptr<RecordSource>> open;
+  for (int i = 0; i < 1500; ++i) open.push_back(files_.OpenRecords(Dos("SFMSG01.LMR")));
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  char buffer[4];
+  EXPECT_EQ(open.back()->ReadAt(0, buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "1234");
+}
+
+TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) {
+  for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA12345.DAT", "ZOTA1.TMP", "ZOTA.DAT",
+                           ".ZOTA4.DAT", "ZOTA7.DAT.WRK", "target", "ZOTA.WHO"}) {
+    Write(name, "x");
+  }
+  temp_.MakeDirectory("ZOTA3.DAT");
+  fs::create_symlink("target", Native("ZOTA5.DAT"));
+  fs::create_symlink("nowhere", Native("ZOTA6.DAT"));
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT"),
+            (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA10.DAT",
+                                      "ZOTA12345.DAT"}));
+  EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp"),
+            (std::vector<std::string>{"ZOTA1.TMP"}));
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
+}
+
+TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
+  Write("ZOTA4.DAT", "old");
+  Write("ZOTA4.WRK", "new");
+  files_.Rename(Dos("zota4.dat"), Dos("ZOTA4.TMP"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ZOTA4.TMP", "ZOTA4.WRK"}));
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA4.TMP")), "old");
+
+  files_.Replace(Dos("ZOTA4.WRK"), Dos("ZOTA4.TMP"));
+  files_.Replace(Dos("ZOTA4.TMP"), Dos("ZOTA4.DAT"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ZOTA4.DAT"}));
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA4.DAT")), "new");
+
+  files_.Delete(Dos("zota4.DAT"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{}));
+}
+
+TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
+  Write("ZOTA.WHO", "");
+  temp_.MakeDirectory("ZOTADIR");
+  EXPECT_TRUE(files_.FileExists(Dos("zota.who")));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR")));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR")));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO")));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X")));
+}
+
+TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
+  std::string name = Dos("ZOTA.LCK");
+  auto first = files_.Lock(name, LockMode::kShared, 0);
+  auto second = files_.Lock(name, LockMode::kShared, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(NativeFileExists(Native("ZOTA.LCK")));
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(files_.Lock(name, LockMode::kExclusive, 60), nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+
+  first.reset();
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    second.reset();
+  });
+  auto exclusive = files_.Lock(name, LockMode::kExclusive, 5000);
+  release.join();
+  ASSERT_NE(exclusive, nullptr);
+  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr);
+  exclusive.reset();
+  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace zota
