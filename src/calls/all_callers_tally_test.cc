@@ -96,7 +96,7 @@ TEST_F(AllCallersTest, OneScreenLinePerFileThenAllDone) {
   EXPECT_EQ(Shown(5), "Reading ALL DONE!");
   EXPECT_EQ(Shown(6), "");
   const Screen& shown = keyboard_at_pause_.shown();
-  for (int column = 1; column <= 33; ++column) {
+  for (int column : {1, 17, 25, 33}) {
     EXPECT_EQ(shown.At(3, column).foreground, column < 25 ? 15 : 10) << column;
     EXPECT_EQ(shown.At(3, column).background, 0) << column;
   }

@@ -17,8 +17,7 @@ namespace {
 
 // A small store of three users and a tally set aside by an earlier run, cut off at every file
 // call of a walk (killed, or failing there), then walked again.
-class InterruptedWalkTest : public ZotaFixture,
-                            public ::testing::WithParamInterface<const char*> {
+class InterruptedWalkTest : public ZotaFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void MakeStore() {
     for (const std::string& name : OwnFileNames()) {
@@ -69,14 +68,16 @@ class InterruptedWalkTest : public ZotaFixture,
       {"ZOTA1.DAT", "1: 10 ; 12 \r\n2: 20 ; 25 \r\n"},
       {"ZOTA2.DAT", "1: 3 ; 4 \r\n"},
       {"ZOTA3.DAT", "2: 100 ; 150 \r\n3: 7 ; 7 \r\n"},
-      {"ZOTA4.TMP", "3: 1 ; 2 \r\n"},
+      // Set aside by an earlier run; both walks leave it as it is, so a second walk after it has
+      // its name back finds nothing to change.
+      {"ZOTA4.TMP", "3: 2 ; 2 \r\n"},
   };
 };
 
 TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
   board_.SetLastRead(1, {13, 5, 0});
   board_.SetLastRead(2, {30, 0, 160});
-  board_.SetLastRead(3, {0, 0, 9});
+  board_.SetLastRead(3, {0, 0, 9, 2});
   const std::map<std::string, std::string> walked = WalkedStore();
   std::set<std::string> steps;
   for (bool kill : {true, false}) {
@@ -90,7 +91,8 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
         counting.FailAt(call, kDiskFull);
       }
       completed = RunInterrupted(counting) && counting.calls() < call;
-      std::string where = std::string(kill ? "killed at " : "failed at ") + counting.log().back();
+      std::string where = completed ? std::string("after a whole run")
+                                    : (kill ? "killed at " : "failed at ") + counting.log().back();
       steps.insert(counting.log().back().substr(0, counting.log().back().find(' ')));
       ExpectEveryTallyWhole(walked, where);
 
@@ -98,7 +100,8 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
       keyboard_ = ScriptedKeyboard();
       EXPECT_EQ(Run(GetParam()), 0) << where;
       for (const auto& [name, content] : walked) {
-        EXPECT_TRUE(OwnExists(name) && ReadOwn(name) == content) << where << " " << name;
+        EXPECT_TRUE(OwnExists(name) && ReadOwn(name) == content)
+            << where << " " << name << ": " << (OwnExists(name) ? ReadOwn(name) : "missing");
       }
       EXPECT_EQ(OwnFileNames().size(), walked.size()) << where;
       ASSERT_LT(call, 1000);
@@ -110,8 +113,7 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ResetAndAllCallers, InterruptedWalkTest,
-                         ::testing::Values("/R", "/ALL"));
+INSTANTIATE_TEST_SUITE_P(ResetAndAllCallers, InterruptedWalkTest, ::testing::Values("/R", "/ALL"));
 
 }  // namespace
 }  // namespace zota
