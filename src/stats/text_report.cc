@@ -1,7 +1,7 @@
 #include "stats/text_report.h"
 
 #include "console/screen_printer.h"
-#include "driver/title.h"
+#include "console/title_line.h"
 #include "stats/report_lines.h"
 #include "stats/user_totals.h"
 #include "textio/text_writer.h"
