@@ -130,9 +130,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
-      HostFile last_read =
-          OpenHostFile(context.files, last_read_directory + suffix, kLastReadRecordLength);
-      std::int32_t pointer = last_read.ReadInt32(user);
+      std::int32_t pointer =
+          ReadInt32Once(context.files, last_read_directory + suffix, kLastReadRecordLength, user);
       if (pointer > 0) {
         screen.Print(".");
         merge.Add(conference, pointer);

@@ -62,6 +62,25 @@ void Screen::Print(std::string_view text) {
   if (column_ > 1) Printed(row_);
 }
 
+void Screen::PrintInPlace(std::string_view text) {
+  if (text.empty()) return;
+  if (column_ - 1 + static_cast<int>(text.size()) >= kColumns) {
+    // Text that reaches the row's end moves the cursor on to the next row first.
+    Print(text);
+    Locate(row_, column_ - static_cast<int>(text.size()));
+    return;
+  }
+  const Cell painted{'\0', static_cast<std::uint8_t>(foreground_),
+                     static_cast<std::uint8_t>(background_)};
+  Cell* cell = &cells_[row_ - 1][column_ - 1];
+  for (char ch : text) {
+    *cell = painted;
+    cell->ch = ch;
+    ++cell;
+  }
+  Printed(row_);
+}
+
 void Screen::NewLine() {
   Printed(row_);
   AdvanceRow();

@@ -61,6 +61,9 @@ class Screen {
   // Prints characters at the cursor, in the current colour. After column 80 the cursor goes to
   // column 1 of the next row; a row past the window's last scrolls the window up by one.
   void Print(std::string_view text);
+  // As Print followed by Locate(row(), column() - text.size()): a spinner's state, which the
+  // statistics show four times per tally line, at the cost of one display call.
+  void PrintInPlace(std::string_view text);
   // Cursor to column 1 of the next row, scrolling the window on its last row.
   void NewLine();
   void Beep();

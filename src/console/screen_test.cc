@@ -127,6 +127,32 @@ TEST(ScreenTest, SpinnerOverwritesInPlace) {
             1);
 }
 
+TEST(ScreenTest, PrintInPlaceIsPrintAndAMoveBack) {
+  // At the row's end and on the window's last row, the text moves the cursor on first.
+  static const struct {
+    int row;
+    int column;
+  } cases[] = {{3, 11}, {3, 77}, {3, 78}, {3, 80}, {21, 79}};
+  for (const auto& c : cases) {
+    Screen in_place;
+    Screen reference;
+    for (Screen* screen : {&in_place, &reference}) {
+      screen->SetWindow(3, 21);
+      screen->SetColor(14, 1);
+      screen->Locate(c.row, c.column);
+    }
+    in_place.PrintInPlace("[|]");
+    reference.Print("[|]");
+    reference.Locate(reference.row(), reference.column() - 3);
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      EXPECT_EQ(in_place.RowText(row), reference.RowText(row)) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(in_place.At(c.row, c.column).foreground, 14);
+    EXPECT_EQ(in_place.row(), reference.row()) << c.row << "," << c.column;
+    EXPECT_EQ(in_place.column(), reference.column()) << c.row << "," << c.column;
+  }
+}
+
 TEST(ScreenTest, TellsTheDisplayBeforeLeavingARow) {
   Screen screen;
   RecordingDisplay display;

@@ -84,6 +84,20 @@ HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_len
   return HostFile(files.OpenRecords(name), record_length, name);
 }
 
+std::int32_t ReadInt32Once(FileSystem& files, const std::string& name, int record_length,
+                           std::int64_t number) {
+  auto length = static_cast<std::uint64_t>(record_length);
+  if (number <= 0 ||
+      static_cast<std::uint64_t>(number - 1) > std::numeric_limits<std::uint64_t>::max() / length) {
+    // The rare cases keep the general path and its order of failures (76 before 63).
+    return OpenHostFile(files, name, record_length).ReadInt32(number);
+  }
+  char bytes[4] = {};
+  files.ReadRecordsOnce(name, static_cast<std::uint64_t>(number - 1) * length, bytes,
+                        std::min<std::size_t>(sizeof bytes, length));
+  return DecodeFixed32(bytes);
+}
+
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length) {
   auto at = static_cast<std::size_t>(offset);
   if (offset < 0 || at >= record.size()) return std::string();

@@ -63,6 +63,11 @@ class HostFile {
 // Opens a host file read-only: Failure 76 when its directory is missing.
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
 
+// OpenHostFile(...).ReadInt32(number) with the same failures, for one value of each of many
+// files (a caller's pointer in every last-read file): the file is read, not mapped.
+std::int32_t ReadInt32Once(FileSystem& files, const std::string& name, int record_length,
+                           std::int64_t number);
+
 // The text of a length byte at `offset` followed by `max_length` characters: the first n of
 // them, or all when the length byte is larger.
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length);

@@ -131,6 +131,38 @@ TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
   }
 }
 
+TEST_F(HostFileTest, ReadOnceGivesWhatTheOpenFileGivesWithItsFailures) {
+  WriteNativeFile(board_.LastReadPath(3), std::string("\x96\0\0\0\xff\xff\xff\xff\x05\x01", 10));
+  HostFile file = OpenHostFile(files_, LastRead(3), kLastReadRecordLength);
+  for (std::int64_t number : {1, 2, 3, 4, 1000}) {
+    EXPECT_EQ(ReadInt32Once(files_, LastRead(3), kLastReadRecordLength, number),
+              file.ReadInt32(number))
+        << number;
+  }
+  EXPECT_EQ(ReadInt32Once(files_, LastRead(7), kLastReadRecordLength, 12), 0);
+  EXPECT_FALSE(NativeFileExists(board_.LastReadPath(7)));
+
+  // The missing directory is found before the record number is looked at.
+  std::string gone = LastReadFileName(board_.last_read_dir() + "/GONE", 3);
+  const struct {
+    std::string name;
+    std::int64_t number;
+    int code;
+  } cases[] = {{LastRead(3), 0, kBadRecordNumber},
+               {LastRead(3), -1, kBadRecordNumber},
+               {gone, 1, kPathNotFound},
+               {gone, 0, kPathNotFound}};
+  for (const auto& c : cases) {
+    try {
+      ReadInt32Once(files_, c.name, kLastReadRecordLength, c.number);
+      ADD_FAILURE() << "no failure for " << c.name << " record " << c.number;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), c.code) << c.name << " record " << c.number;
+      EXPECT_EQ(failure.file(), c.name);
+    }
+  }
+}
+
 TEST_F(HostFileTest, LayoutsFitTheBoardsRecords) {
   board_.SetConferences({"General", "A name well beyond forty characters in length"});
   board_.SetUsers({"Ann Smith"});

@@ -59,6 +59,12 @@ class FileSystem {
   // Opens a record file read-only. A missing file reads as empty and is not created; a
   // missing directory is 76.
   virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
+  // As OpenRecords(name)->ReadAt(offset, buffer, n), for a caller that wants a few bytes of each
+  // of many record files: the real file layer reads them without mapping the file.
+  virtual std::size_t ReadRecordsOnce(const std::string& name, std::uint64_t offset, char* buffer,
+                                      std::size_t n) {
+    return OpenRecords(name)->ReadAt(offset, buffer, n);
+  }
   // True when an ordinary file of that name exists.
   virtual bool FileExists(const std::string& name) = 0;
   // Renames; never replaces: 58 when `to` exists, 53 when `from` is missing.

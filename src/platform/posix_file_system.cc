@@ -242,6 +242,29 @@ bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
   return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// A record file open read-only, with its length; no descriptor (-1) for a missing file, which
+// reads as empty and stays missing: never create another program's file.
+struct OpenRecordFile {
+  Descriptor fd;
+  off_t size;
+};
+
+OpenRecordFile OpenRecordFileOf(const std::string& name) {
+  std::string native = NativeName(name);
+  int raw_fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw_fd < 0 && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
+    if (resolved.lookup == Lookup::kFileMissing) return {Descriptor(-1), 0};
+    if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
+    raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (raw_fd < 0) Fail(errno, name);
+  Descriptor fd(raw_fd);
+  struct stat st = CheckFile(fd, name);
+  if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
+  return {std::move(fd), st.st_size};
+}
+
 }  // namespace
 
 int FailureCodeForErrno(int error) {
@@ -323,23 +346,28 @@ std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& nam
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
-std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
-  std::string native = NativeName(name);
-  int raw_fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw_fd < 0 && errno == ENOENT) {
-    // A missing record file reads as empty and stays missing: never create another program's
-    // file.
-    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
-    if (resolved.lookup == Lookup::kFileMissing) return std::make_unique<MappedRecords>();
-    if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
-    raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+std::size_t PosixFileSystem::ReadRecordsOnce(const std::string& name, std::uint64_t offset,
+                                             char* buffer, std::size_t n) {
+  OpenRecordFile file = OpenRecordFileOf(name);
+  auto size = static_cast<std::uint64_t>(file.size);
+  if (file.fd.get() < 0 || offset >= size) return 0;
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size - offset));
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(file.fd.get(), buffer + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;  // the file shrank since it was measured
+    done += static_cast<std::size_t>(got);
   }
-  if (raw_fd < 0) Fail(errno, name);
-  Descriptor fd(raw_fd);
-  struct stat st = CheckFile(fd, name);
-  if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
-  if (st.st_size == 0) return std::make_unique<MappedRecords>();
-  auto size = static_cast<std::size_t>(st.st_size);
+  return done;
+}
+
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+  OpenRecordFile file = OpenRecordFileOf(name);
+  if (file.fd.get() < 0 || file.size == 0) return std::make_unique<MappedRecords>();
+  Descriptor& fd = file.fd;
+  auto size = static_cast<std::size_t>(file.size);
   void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
   if (data == MAP_FAILED) Fail(errno, name);
   return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);

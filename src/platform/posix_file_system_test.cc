@@ -73,6 +73,12 @@ class PosixFileSystemTest : public ::testing::Test {
     file->Append(content);
     file->Close();
   }
+  // What ReadRecordsOnce copied, as a string.
+  std::string ReadRecordsOnce(const std::string& name, std::uint64_t offset, std::size_t n) {
+    std::string buffer(n, '\0');
+    buffer.resize(files_.ReadRecordsOnce(name, offset, buffer.data(), n));
+    return buffer;
+  }
   void AppendWith(const std::string& name, const std::string& content) {
     auto file = files_.AppendFile(name);
     file->Append(content);
@@ -177,6 +183,8 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
       {"append in missing dir", [&] { files_.AppendFile(no_dir); }, Fails(76, no_dir)},
       {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
       {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
+      {"record once in missing dir", [&] { ReadRecordsOnce(no_dir, 0, 4); }, Fails(76, no_dir)},
+      {"record once of a directory", [&] { ReadRecordsOnce(dir, 0, 4); }, Fails(75, dir)},
       {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
       {"delete in missing dir", [&] { files_.Delete(no_dir); }, Fails(76, no_dir)},
       {"delete a directory", [&] { files_.Delete(dir); }, Fails(75, dir)},
@@ -323,6 +331,24 @@ TEST_F(PosixFileSystemTest, RecordFilesAreReadInPlaceAndNeverCreated) {
   EXPECT_EQ(std::string(buffer, 2), "89");
   EXPECT_EQ(records->ReadAt(10, buffer, 4), 0u);
   EXPECT_EQ(records->ReadAt(1ull << 40, buffer, 4), 0u);
+}
+
+TEST_F(PosixFileSystemTest, RecordsReadOnceAreWhatTheOpenFileReads) {
+  Write("SFMSG09.LMR", "0123456789");
+  Write("sfmsg10.lmr", "abcd");
+  static const struct {
+    const char* file;
+    std::uint64_t offset;
+    std::size_t n;
+  } cases[] = {{"SFMSG09.LMR", 0, 4},          {"SFMSG09.LMR", 8, 4}, {"SFMSG09.LMR", 10, 4},
+               {"SFMSG09.LMR", 1ull << 40, 4}, {"SFMSG10.LMR", 0, 4}, {"SFMSG11.LMR", 0, 4}};
+  for (const auto& c : cases) {
+    char expected[4] = {};
+    std::size_t count = files_.OpenRecords(Dos(c.file))->ReadAt(c.offset, expected, c.n);
+    EXPECT_EQ(ReadRecordsOnce(Dos(c.file), c.offset, c.n), std::string(expected, count))
+        << c.file << " at " << c.offset;
+  }
+  EXPECT_FALSE(NativeFileExists(Native("SFMSG11.LMR")));
 }
 
 TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {

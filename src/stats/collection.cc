@@ -13,10 +13,7 @@ namespace zota {
 namespace {
 
 // One spinner state: three characters, the cursor put back so the next state overwrites them.
-void ShowSpinner(Screen& screen, std::string_view state) {
-  screen.Print(state);
-  screen.Locate(screen.row(), screen.column() - static_cast<int>(state.size()));
-}
+void ShowSpinner(Screen& screen, std::string_view state) { screen.PrintInPlace(state); }
 
 void AddReading(const TallyReading& reading, ConferenceTables& tables) {
   int c = reading.conference;

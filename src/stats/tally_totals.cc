@@ -26,10 +26,15 @@ std::int32_t CheckedInt32(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
+// What PlainWholeNumber gives for a field of any other form.
+constexpr std::int64_t kNotPlain = std::numeric_limits<std::int64_t>::min();
+
 // The number of a field written in the printed-number form of a whole number (blanks, an
 // optional "-", up to nine digits, blanks): the general reading gives the same value for it,
-// and nearly every field of a tally store is one. nullopt for any other text.
-std::optional<std::int32_t> PlainWholeNumber(std::string_view field) {
+// and nearly every field of a tally store is one. kNotPlain for any other text. A plain
+// integer comes back in a register; an optional of one went through memory on every call,
+// and this runs three times per tally line.
+std::int64_t PlainWholeNumber(std::string_view field) {
   std::size_t at = 0;
   const std::size_t size = field.size();
   while (at < size && field[at] == ' ') ++at;
@@ -38,24 +43,30 @@ std::optional<std::int32_t> PlainWholeNumber(std::string_view field) {
   const std::size_t first_digit = at;
   std::int32_t value = 0;
   while (at < size && field[at] >= '0' && field[at] <= '9') {
-    if (at - first_digit == 9) return std::nullopt;
+    if (at - first_digit == 9) return kNotPlain;
     value = value * 10 + (field[at] - '0');
     ++at;
   }
-  if (at == first_digit) return std::nullopt;
+  if (at == first_digit) return kNotPlain;
   while (at < size && field[at] == ' ') ++at;
-  if (at != size) return std::nullopt;
+  if (at != size) return kNotPlain;
   return negative ? -value : value;
 }
 
 std::int32_t PointerOf(std::string_view field) {
-  if (std::optional<std::int32_t> plain = PlainWholeNumber(field)) return *plain;
+  std::int64_t plain = PlainWholeNumber(field);
+  if (plain != kNotPlain) return static_cast<std::int32_t>(plain);
   return ToInteger32(TextToNumber(field));
 }
 
 std::int16_t ConferenceOf(std::string_view field) {
-  std::optional<std::int32_t> plain = PlainWholeNumber(field);
-  return ToInteger16(plain ? *plain : TextToNumber(field));
+  std::int64_t plain = PlainWholeNumber(field);
+  // A whole number in range needs none of the rounding of the general conversion.
+  if (plain >= std::numeric_limits<std::int16_t>::min() &&
+      plain <= std::numeric_limits<std::int16_t>::max()) {
+    return static_cast<std::int16_t>(plain);
+  }
+  return ToInteger16(plain != kNotPlain ? static_cast<double>(plain) : TextToNumber(field));
 }
 
 }  // namespace
@@ -85,20 +96,15 @@ bool LineScanner::Next(std::string_view& line) {
   return true;
 }
 
-std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts) {
-  if (!parts.complete()) return std::nullopt;
+std::int32_t MessagesReadOfCompleteLine(const TallyLineParts& parts) {
   std::string_view line = parts.line;
   std::int64_t start = PointerOf(line.substr(parts.colon + 1, parts.semicolon - parts.colon - 1));
   std::int64_t current = PointerOf(line.substr(parts.semicolon + 1));
   return CheckedInt32(current - start);
 }
 
-std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
-  if (!parts.complete()) return std::nullopt;
-  TallyReading reading;
-  reading.conference = ConferenceOf(parts.line.substr(0, parts.colon));
-  reading.messages_read = *MessagesRead(parts);
-  return reading;
+std::int16_t ConferenceOfCompleteLine(const TallyLineParts& parts) {
+  return ConferenceOf(parts.line.substr(0, parts.colon));
 }
 
 std::int32_t TallyFileTotal(std::string_view content) {
@@ -106,8 +112,9 @@ std::int32_t TallyFileTotal(std::string_view content) {
   std::string_view line;
   std::int32_t total = 0;
   while (lines.Next(line)) {
-    if (std::optional<std::int32_t> read = MessagesRead(SplitTallyLine(line))) {
-      total = CheckedInt32(std::int64_t{total} + *read);
+    TallyLineParts parts = SplitTallyLine(line);
+    if (parts.complete()) {
+      total = CheckedInt32(std::int64_t{total} + MessagesReadOfCompleteLine(parts));
     }
   }
   return total;

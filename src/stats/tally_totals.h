@@ -32,11 +32,28 @@ struct TallyReading {
   std::int32_t messages_read = 0;
 };
 
-// Messages read of a line that carries pointers (current minus start); nullopt when no ":" is
-// followed by a ";". Failure 6 when a pointer or the difference leaves 32 bits.
-std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts);
-// As MessagesRead, with the conference number (Failure 6 when it leaves 16 bits).
-std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts);
+// Messages read of a line whose ":" is followed by a ";" (current minus start). Failure 6 when
+// a pointer or the difference leaves 32 bits.
+std::int32_t MessagesReadOfCompleteLine(const TallyLineParts& parts);
+// The conference number of such a line. Failure 6 when it leaves 16 bits.
+std::int16_t ConferenceOfCompleteLine(const TallyLineParts& parts);
+
+// The two below are inline so that, in the loops over ten million lines, the optional never
+// passes through memory: returned from a call, it cost more than reading the line.
+
+// Messages read of a line that carries pointers; nullopt when no ":" is followed by a ";".
+inline std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts) {
+  if (!parts.complete()) return std::nullopt;
+  return MessagesReadOfCompleteLine(parts);
+}
+// As MessagesRead, with the conference number.
+inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
+  if (!parts.complete()) return std::nullopt;
+  TallyReading reading;
+  reading.conference = ConferenceOfCompleteLine(parts);
+  reading.messages_read = MessagesReadOfCompleteLine(parts);
+  return reading;
+}
 
 // A user's total: the messages read of all lines of a tally file's content. Failure 6 when the
 // sum leaves 32 bits.
