@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <map>
 #include <optional>
@@ -235,8 +234,6 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   auto started = std::chrono::steady_clock::now();
   ASSERT_FALSE(RunWith(counting, "/O2"));
   auto took = std::chrono::steady_clock::now() - started;
-  std::fprintf(stderr, "took %ld us\n",
-               (long)std::chrono::duration_cast<std::chrono::microseconds>(took).count());
   std::map<std::string, int> calls;
   for (const std::string& call : counting.log) ++calls[call.substr(0, call.find(' '))];
   EXPECT_EQ(calls["OpenRecords"], 1);  // SFMCONF.DAT
@@ -245,8 +242,8 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   EXPECT_EQ(calls["Append"], 1) << "the new tally in one write";
   std::string tally = ReadOwn("ZOTA2.DAT");
   EXPECT_EQ(tally.substr(0, 31), "3: 1 ; 3 \r\n6: 6 ; 6 \r\n9: 9 ; 9 ");
-  // A generous bound, for sanitizer builds; the run takes a few milliseconds.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  // Ten times the budget, for debug and sanitizer builds; an optimised run takes about 10 ms.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 250);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "calls/log_off_tally.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -61,6 +64,7 @@ class LogOffTallyTest : public ZotaFixture {
       board_.SetPointer(static_cast<int>(i) + 1, user, pointers[i]);
     }
   }
+  static std::string TallyName(int user) { return "ZOTA" + std::to_string(user) + ".DAT"; }
   std::map<std::string, std::string> CallerFiles() const { return FilesUnder(caller_dir_); }
   std::map<std::string, std::string> HostFiles() const {
     return FilesUnder(temp_.path() + "/board");
@@ -379,6 +383,62 @@ TEST_F(LogOffTallyTest, UsersAboveNineThousandNineHundredNinetyNine) {
   board_.SetPointer(1, 12345, 80);
   EXPECT_EQ(Run("/O12345"), 0);
   EXPECT_EQ(ReadOwn("ZOTA12345.DAT"), "1: 77 ; 80 \r\n");
+}
+
+TEST_F(LogOffTallyTest, EightLogOffsStartedTogetherInOneCallerDirectoryAllLand) {
+  SetConferenceCount(3);
+  for (int user = 1; user <= 8; ++user) SetPointers(user, {user * 10, 0, user * 10 + 3});
+  for (int user = 2; user <= 8; user += 2) WriteOwn(TallyName(user), "1: 1 ; 2 \r\n2: 3 ; 4 \r\n");
+  WriteOwn("ZOTA.WHO", " 9 \r\n");
+  WriteOwn("ZOTA9.DAT", "1: 9 ; 9 \r\n");
+  WriteOwn("ZOTA10.TMP", "3: 10 ; 10 \r\n");
+  WriteOwn("ZOTA.ERR", "Date:Dec 20,95\r\n");
+  auto caller_files = CallerFiles();
+  auto host_files = HostFiles();
+
+  // Every child waits at the gate until the parent closes it, so that all start together.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<std::string> switches;
+  for (int user = 1; user <= 8; ++user) switches.push_back("/O" + std::to_string(user));
+  std::vector<pid_t> children;
+  for (const std::string& zota_switch : switches) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) < 0) {
+      }
+      int null = open("/dev/null", O_RDWR);
+      if (chdir(caller_dir_.c_str()) != 0 || null < 0) _exit(126);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(ZOTA_BINARY, ZOTA_BINARY, zota_switch.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  auto expected = caller_files;
+  expected.erase("ZOTA.WHO");
+  for (int user = 1; user <= 8; ++user) {
+    std::string p = " " + std::to_string(user * 10) + " ";
+    std::string q = " " + std::to_string(user * 10 + 3) + " ";
+    expected[TallyName(user)] = user % 2 == 0
+                                    ? "1: 1 ;" + p + "\r\n3:" + q + ";" + q + "\r\n"
+                                    : "1:" + p + ";" + p + "\r\n3:" + q + ";" + q + "\r\n";
+  }
+  EXPECT_EQ(CallerFiles(), expected);
+  EXPECT_EQ(HostFiles(), host_files);
 }
 
 }  // namespace
