@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/failure.h"
+
 namespace zota {
 
 namespace {
@@ -57,6 +59,17 @@ TypedLine ReadTypedLine(Screen& screen, Keyboard& keyboard) {
   return line;
 }
 
+// A number too large for its kind is a line that does not fit: the operator gets
+// "Redo from start" and another try, as for letters, rather than the end of the run.
+std::optional<Item> ReadAnswer(std::string_view text, ItemKind kind) {
+  try {
+    return ReadAnswerItem(text, kind);
+  } catch (const Failure& failure) {
+    if (failure.code() != kOverflow) throw;
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::string ReadLineWithEcho(Screen& screen, Keyboard& keyboard) {
@@ -69,7 +82,7 @@ Item AskQuestion(Screen& screen, Keyboard& keyboard, std::string_view prompt, Qu
     screen.Print(prompt);
     if (mark == QuestionMark::kWith) screen.Print("? ");
     TypedLine line = ReadTypedLine(screen, keyboard);
-    if (std::optional<Item> item = ReadAnswerItem(line.text, kind)) return *item;
+    if (std::optional<Item> item = ReadAnswer(line.text, kind)) return *item;
     // Without more input the question could never be answered: take an empty answer.
     if (line.end_of_input) return ReadAnswerItem("", kind).value_or(Item{});
     screen.Print("Redo from start");

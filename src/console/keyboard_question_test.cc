@@ -58,6 +58,14 @@ TEST_F(KeyboardQuestionTest, ALineThatDoesNotFitIsAskedAgain) {
                                                   "Redo from start", prompt + "3", ""}));
 }
 
+TEST_F(KeyboardQuestionTest, ANumberTooLargeForItsKindIsAskedAgain) {
+  keyboard_.Type("40000\r1\r");
+  EXPECT_EQ(AskLevel().number, 1);
+  const std::string prompt = std::string(kLevelQuestion) + "? ";
+  EXPECT_EQ(Rows(3, 5),
+            (std::vector<std::string>{prompt + "40000", "Redo from start", prompt + "1"}));
+}
+
 TEST_F(KeyboardQuestionTest, EndOfInputGivesAnEmptyAnswer) {
   EXPECT_EQ(AskLevel().number, 0);
   EXPECT_EQ(screen_.TrimmedRow(3), std::string(kLevelQuestion) + "?");

@@ -18,10 +18,18 @@ class LineDisplay : public ScreenDisplay {
   explicit LineDisplay(OutputSink out) : out_(out) {}
 
   void Changed(const Screen&) override {}
-  void Printed(const Screen&, int row) override { open_row_ = row; }
+  void Printed(const Screen& screen, int row) override {
+    screen_ = &screen;
+    open_row_ = row;
+  }
   void LeavingRow(const Screen& screen, int row) override;
   void Beep() override {}
   void Flush(const Screen& screen) override;
+  // Writes the open row so far, as Flush on the screen it last heard of: before the keyboard
+  // waits.
+  void ShowNow() {
+    if (screen_ != nullptr) Flush(*screen_);
+  }
   // Writes what is left and ends a row left open at the end of the run.
   void Close(const Screen& screen);
 
@@ -29,6 +37,7 @@ class LineDisplay : public ScreenDisplay {
   void Write(std::string_view text);
 
   OutputSink out_;
+  const Screen* screen_ = nullptr;
   int open_row_ = 0;     // the row printed on and not yet ended in the output; 0 for none
   std::string written_;  // what of the open row has gone out already
 };

@@ -30,6 +30,7 @@ bool SameCell(const Screen::Cell& a, const Screen::Cell& b) {
 }  // namespace
 
 void TerminalDisplay::Changed(const Screen& screen) {
+  screen_ = &screen;
   if (!pending_) {
     pending_ = true;
     changes_ = 0;
@@ -45,6 +46,7 @@ void TerminalDisplay::Close(const Screen& screen) {
 }
 
 void TerminalDisplay::Update(const Screen& screen) {
+  screen_ = &screen;
   if (!shown_filled_) {
     for (auto& row : shown_) row.fill(kUnknownCell);
     shown_filled_ = true;

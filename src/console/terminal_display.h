@@ -28,6 +28,10 @@ class TerminalDisplay : public ScreenDisplay {
   void LeavingRow(const Screen&, int) override {}
   void Beep() override { out_.Write("\a"); }
   void Flush(const Screen& screen) override { Update(screen); }
+  // Sends the screen it last heard of, if any: before the keyboard waits.
+  void ShowNow() {
+    if (screen_ != nullptr) Update(*screen_);
+  }
   // Sends the final screen and restores the terminal's colours and cursor.
   void Close(const Screen& screen);
 
@@ -42,6 +46,7 @@ class TerminalDisplay : public ScreenDisplay {
 
   OutputSink out_;
   std::chrono::milliseconds interval_;
+  const Screen* screen_ = nullptr;
   std::array<std::array<Screen::Cell, Screen::kColumns>, Screen::kRows> shown_;
   bool shown_filled_ = false;
   int shown_row_ = 0;

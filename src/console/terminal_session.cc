@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 #include "console/line_display.h"
 #include "console/terminal_display.h"
@@ -42,6 +43,26 @@ extern "C" void RestoreAndRaise(int signal_number) {
   // The handler was reset to the default on entry: the signal ends the process as it would have.
   ::raise(signal_number);
 }
+
+// Shows the screen before every wait for a key, so the operator never waits on a stale screen,
+// whether or not the caller flushed.
+class ShowingKeyboard : public Keyboard {
+ public:
+  ShowingKeyboard(std::unique_ptr<Keyboard> keyboard, std::function<void()> show)
+      : keyboard_(std::move(keyboard)), show_(std::move(show)) {}
+  std::optional<char> ReadKey() override {
+    show_();
+    return keyboard_->ReadKey();
+  }
+  void Pause(int seconds) override {
+    show_();
+    keyboard_->Pause(seconds);
+  }
+
+ private:
+  std::unique_ptr<Keyboard> keyboard_;
+  std::function<void()> show_;
+};
 
 class PosixTerminalSession : public TerminalSession {
  public:
@@ -81,12 +102,17 @@ PosixTerminalSession::PosixTerminalSession(bool output_is_terminal, bool input_i
   } else {
     line_display_ = std::make_unique<LineDisplay>(OutputSink(kOutputFd));
   }
+  std::unique_ptr<Keyboard> keyboard;
   if (input_is_terminal) {
-    keyboard_ = std::make_unique<TerminalKeyboard>(kInputFd);
+    keyboard = std::make_unique<TerminalKeyboard>(kInputFd);
     EnterRawMode();
   } else {
-    keyboard_ = std::make_unique<StreamKeyboard>(kInputFd);
+    keyboard = std::make_unique<StreamKeyboard>(kInputFd);
   }
+  keyboard_ = std::make_unique<ShowingKeyboard>(std::move(keyboard), [this] {
+    if (terminal_display_) terminal_display_->ShowNow();
+    if (line_display_) line_display_->ShowNow();
+  });
   if (output_is_terminal || raw_mode_) InstallSignalHandlers();
 }
 

@@ -26,8 +26,15 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Called for every entry of a directory being scanned: no allocation.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ToUpperAscii(a) == ToUpperAscii(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
 }
 
 // The entry of `directory` ("" for the current one) that equals `component` ignoring case; of
@@ -49,14 +56,36 @@ std::string ScanForEntry(const std::string& directory, std::string_view componen
   return best;
 }
 
-// The entry of `directory` naming `component`: as written when it exists, else as found by a
-// scan. Empty when there is none.
-std::string FindEntry(const std::string& directory, std::string_view component,
-                      const std::string& name) {
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower;
+}
+
+enum class Probe { kFound, kAbsent, kNoDirectory };
+
+Probe Exists(const std::string& directory, std::string_view entry, const std::string& name) {
   struct stat st;
-  if (stat(Join(directory, component).c_str(), &st) == 0) return std::string(component);
-  if (errno == ENOTDIR) return {};
+  if (stat(Join(directory, entry).c_str(), &st) == 0) return Probe::kFound;
+  if (errno == ENOTDIR) return Probe::kNoDirectory;
   if (errno != ENOENT) throw Failure(FailureCodeForErrno(errno), name);
+  return Probe::kAbsent;
+}
+
+// The entry of `directory` naming `component`: as written, else in upper case, else in lower
+// case (a board's files copied from DOS come in one or the other), else, where `spellings`
+// allows, any spelling found by a scan. Empty when there is none.
+std::string FindEntry(const std::string& directory, std::string_view component, Spellings spellings,
+                      const std::string& name) {
+  Probe as_written = Exists(directory, component, name);
+  if (as_written == Probe::kFound) return std::string(component);
+  if (as_written == Probe::kNoDirectory) return {};
+  for (std::string spelling : {ToUpperAscii(component), LowerAscii(component)}) {
+    if (spelling != component && Exists(directory, spelling, name) == Probe::kFound) {
+      return spelling;
+    }
+  }
+  if (spellings == Spellings::kCommon) return {};
   return ScanForEntry(directory, component, name);
 }
 
@@ -87,7 +116,7 @@ std::string NativeName(const std::string& name) {
   return native;
 }
 
-ResolvedName ResolveName(const std::string& native, const std::string& name) {
+ResolvedName ResolveName(const std::string& native, Spellings spellings, const std::string& name) {
   std::vector<std::string_view> parts = Components(native);
   std::string base = native.front() == '/' ? "/" : "";
   std::size_t first = 0;
@@ -101,7 +130,7 @@ ResolvedName ResolveName(const std::string& native, const std::string& name) {
   }
   for (std::size_t i = first; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    std::string entry = FindEntry(base, parts[i], name);
+    std::string entry = FindEntry(base, parts[i], last ? spellings : Spellings::kAll, name);
     if (entry.empty()) {
       return {Join(base, parts[i]), last ? Lookup::kFileMissing : Lookup::kDirectoryMissing};
     }

@@ -21,11 +21,19 @@ struct ResolvedName {
   Lookup lookup = Lookup::kFound;
 };
 
-// Looks `native` (from NativeName) up component by component: each as written, else the entry
-// of its directory that equals it ignoring case. The directory part is first tried as written,
-// so a name whose directory exists costs one listing, of that directory only. Raises a Failure
-// naming `name` when a directory cannot be listed for another reason than its absence.
-ResolvedName ResolveName(const std::string& native, const std::string& name);
+// How the last component of a name is looked for when it is not there as written: in upper
+// and in lower case always, in any other spelling only with kAll. A scan lists the whole
+// directory, which a file about to be created must not cost: the walks create one per tally
+// file, and listing a directory of 10,000 files takes milliseconds.
+enum class Spellings { kAll, kCommon };
+
+// Looks `native` (from NativeName) up component by component: each as written, else in upper
+// case, else in lower case, else (directories always, the last component with kAll) the entry
+// of its directory that equals it ignoring case, the first in natural order of several. The
+// directory part is first tried as written, so a name whose directory exists costs no lookup
+// of the directories above. Raises a Failure naming `name` when a directory cannot be searched
+// for another reason than its absence.
+ResolvedName ResolveName(const std::string& native, Spellings spellings, const std::string& name);
 
 }  // namespace zota
 

@@ -50,7 +50,7 @@ class Descriptor {
 
 // The path of a file that must exist; Failure 53 or 76 when it does not.
 std::string ExistingPath(const std::string& native, const std::string& name) {
-  ResolvedName resolved = ResolveName(native, name);
+  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
   if (resolved.lookup == Lookup::kFound) return resolved.path;
   throw Failure(resolved.lookup == Lookup::kFileMissing ? kFileNotFound : kPathNotFound, name);
 }
@@ -63,10 +63,10 @@ std::string ExistingEntry(const std::string& native, const std::string& name) {
   return ExistingPath(native, name);
 }
 
-// The path a file is written to: the existing file of that name in any letter case, else the
-// name as formed in its directory. Failure 76 when the directory is missing.
-std::string TargetPath(const std::string& native, const std::string& name) {
-  ResolvedName resolved = ResolveName(native, name);
+// The path a file is written to: the existing file of that name (in the spellings given), else
+// the name as formed in its directory. Failure 76 when the directory is missing.
+std::string TargetPath(const std::string& native, Spellings spellings, const std::string& name) {
+  ResolvedName resolved = ResolveName(native, spellings, name);
   if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
   return resolved.path;
 }
@@ -80,18 +80,18 @@ Descriptor OpenExisting(const std::string& name, int flags) {
 }
 
 // Opens with O_CREAT in `flags`. The name as written is tried without creating first, so that a
-// file existing in another letter case is used rather than doubled.
-Descriptor OpenTarget(const std::string& name, int flags) {
+// file existing in another letter case (as `spellings` allows) is used rather than doubled.
+Descriptor OpenTarget(const std::string& name, int flags, Spellings spellings) {
   std::string native = NativeName(name);
   int fd = open(native.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    fd = open(TargetPath(native, name).c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(TargetPath(native, spellings, name).c_str(), flags | O_CLOEXEC, 0666);
   }
   if (fd < 0) Fail(errno, name);
   return Descriptor(fd);
 }
 
-// Raises 75 when the descriptor is a directory, or anything but an ordinary file or device.
+// Raises 75 when the descriptor is a directory: one stands where the file should be.
 struct stat CheckFile(const Descriptor& fd, const std::string& name) {
   struct stat st;
   if (fstat(fd.get(), &st) != 0) Fail(errno, name);
@@ -107,8 +107,8 @@ class PosixWritableFile : public WritableFile {
   ~PosixWritableFile() override {
     try {
       Close();
-    } catch (const Failure&) {
-      // A caller that cares about the outcome calls Close itself.
+    } catch (...) {
+      // A destructor must not throw; a caller that cares about the outcome calls Close.
     }
   }
 
@@ -117,7 +117,7 @@ class PosixWritableFile : public WritableFile {
     if (buffer_.size() + data.size() > kWriteBufferSize) {
       Flush();
       if (data.size() >= kWriteBufferSize) {
-        WriteAll(data);
+        WriteAllTo(fd_, data);
         return;
       }
     }
@@ -143,13 +143,14 @@ class PosixWritableFile : public WritableFile {
 
   // What was buffered is dropped also when the write fails: the failure is raised once, here.
   void FlushTo(int fd) {
-    std::string pending;
-    pending.swap(buffer_);
-    buffer_.reserve(kWriteBufferSize);
-    WriteAllTo(fd, pending);
+    try {
+      WriteAllTo(fd, buffer_);
+    } catch (const Failure&) {
+      buffer_.clear();
+      throw;
+    }
+    buffer_.clear();
   }
-
-  void WriteAll(std::string_view data) { WriteAllTo(fd_, data); }
 
   void WriteAllTo(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -306,12 +307,12 @@ std::string PosixFileSystem::ReadFile(const std::string& name) {
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC);
+  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC, Spellings::kCommon);
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kAll);
   struct stat st = CheckFile(fd, name);
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
     // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
@@ -328,7 +329,7 @@ std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& na
   if (raw_fd < 0 && errno == ENOENT) {
     // A missing record file reads as empty and stays missing: never create another program's
     // file.
-    ResolvedName resolved = ResolveName(native, name);
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
     if (resolved.lookup == Lookup::kFileMissing) return std::make_unique<MappedRecords>();
     if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
     raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -350,7 +351,7 @@ bool PosixFileSystem::FileExists(const std::string& name) {
   if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   if (errno == ENOTDIR) return false;
   if (errno != ENOENT) Fail(errno, name);
-  ResolvedName resolved = ResolveName(native, name);
+  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
   return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
          S_ISREG(st.st_mode);
 }
@@ -361,7 +362,7 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(to_native.c_str(), &st) == 0) throw Failure(kFileAlreadyExists, to);
   if (errno != ENOENT) Fail(errno, to);
-  ResolvedName target = ResolveName(to_native, to);
+  ResolvedName target = ResolveName(to_native, Spellings::kCommon, to);
   if (target.lookup == Lookup::kFound) throw Failure(kFileAlreadyExists, to);
   if (target.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, to);
   RenameNoReplace(from_path, target.path, from, to);
@@ -371,7 +372,9 @@ void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string from_path = ExistingEntry(NativeName(from), from);
   std::string to_native = NativeName(to);
   struct stat st;
-  std::string to_path = lstat(to_native.c_str(), &st) == 0 ? to_native : TargetPath(to_native, to);
+  std::string to_path = lstat(to_native.c_str(), &st) == 0
+                            ? to_native
+                            : TargetPath(to_native, Spellings::kCommon, to);
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
 }
 
@@ -387,7 +390,7 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
   std::string native = NativeName(directory);
   DIR* dir = opendir(native.c_str());
   if (dir == nullptr && errno == ENOENT) {
-    ResolvedName resolved = ResolveName(native, directory);
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, directory);
     if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
     dir = opendir(resolved.path.c_str());
   }
@@ -413,7 +416,7 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
 
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
                                                 int timeout_ms) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT);
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kCommon);
   int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (flock(fd.get(), operation) != 0) {

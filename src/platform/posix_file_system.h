@@ -8,6 +8,10 @@
 
 namespace zota {
 
+// Names are looked up as written first; only a name not there as written costs more. A name
+// that is read (or appended to, deleted, renamed, listed) is then found in any letter case; a
+// name written anew (CreateFile, the target of Rename and Replace, Lock) is looked for in upper
+// and lower case only, so that making a new file never lists its directory.
 class PosixFileSystem : public FileSystem {
  public:
   std::string ReadFile(const std::string& name) override;

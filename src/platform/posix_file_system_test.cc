@@ -116,29 +116,39 @@ TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
             (std::vector<std::string>{"SFMSG01.LMR"}));
 }
 
-TEST_F(PosixFileSystemTest, PrefersTheExactNameThenTheFirstInOrder) {
+TEST_F(PosixFileSystemTest, PrefersTheExactNameThenUpperThenLowerThenTheFirstInOrder) {
   Write("zota.cfg", "lower");
   Write("ZOTA.CFG", "upper");
   Write("Zota.Cfg", "mixed");
+  Write("zotadate", "lower");
+  Write("ZotaDate", "mixed");
+  Write("Zota.Who", "mixed");
+  Write("ZoTa.WhO", "mixed 2");
   EXPECT_EQ(files_.ReadFile(Native("zota.cfg")), "lower");
   EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg")), "mixed");
   EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG")), "upper");
+  EXPECT_EQ(files_.ReadFile(Native("ZOTADATE")), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("zota.who")), "mixed 2");
 }
 
-TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInAnyCase) {
+TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOrLowerCase) {
   Write("zota.who", "old");
   Write("zotadate", "old");
   Write("zota7.dat", "old");
   Write("Report.Txt", "old");
+  Write("Zota.Err", "old");
   CreateWith(Dos("ZOTA.WHO"), "new");
-  AppendWith(Dos("REPORT.TXT"), "+");
+  AppendWith(Dos("REPORT.TXT"), "+");  // an append finds any spelling
   files_.Replace(Native("zotadate"), Dos("ZOTA7.DAT"));
   CreateWith(Dos("ZOTA12.DAT"), "fresh");
-  EXPECT_EQ(Entries(),
-            (std::vector<std::string>{"Report.Txt", "ZOTA12.DAT", "zota.who", "zota7.dat"}));
+  // Making a file never lists the directory: a spelling of mixed case is not looked for.
+  CreateWith(Dos("ZOTA.ERR"), "new");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Report.Txt", "ZOTA.ERR", "ZOTA12.DAT", "Zota.Err",
+                                                 "zota.who", "zota7.dat"}));
   EXPECT_EQ(ReadNativeFile(Native("zota.who")), "new");
   EXPECT_EQ(ReadNativeFile(Native("Report.Txt")), "old+");
   EXPECT_EQ(ReadNativeFile(Native("zota7.dat")), "old");
+  EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR")), "new");
 }
 
 TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
