@@ -91,12 +91,20 @@ TmuxPane::TmuxPane(const std::string& directory, const std::string& command,
   start << "-f " << ShellQuote(config) << " new-session -d -x " << kColumns << " -y " << kRows
         << " -s " << kSession << " " << ShellQuote(script);
   Tmux(start.str());
+  socket_path_ = Tmux("display-message -p '#{socket_path}'");
+  if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
 }
 
-TmuxPane::~TmuxPane() { RunShell("tmux -L " + ShellQuote(socket_) + " kill-server 2>/dev/null"); }
+TmuxPane::~TmuxPane() {
+  Tmux("kill-server");
+  // The server leaves its socket behind.
+  if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+}
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {
-  return RunShell("tmux -L " + ShellQuote(socket_) + " " + arguments + " 2>/dev/null").output;
+  // A test run from inside tmux must still start a server of its own.
+  return RunShell("env -u TMUX tmux -L " + ShellQuote(socket_) + " " + arguments + " 2>/dev/null")
+      .output;
 }
 
 std::vector<std::string> TmuxPane::Rows() const {

@@ -52,6 +52,7 @@ class TmuxPane {
   std::string Tmux(const std::string& arguments) const;
 
   std::string socket_;
+  std::string socket_path_;
   std::string status_file_;
 };
 
