@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,112 +10,12 @@
 #include "calls/log_off_tally.h"
 #include "driver/program.h"
 #include "platform/failure.h"
+#include "testing/counting_file_system.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
 namespace {
-
-// Thrown at the chosen call to stand for the process being killed: no Failure, so nothing in
-// the program catches it. Every call after it is dropped, as after a real kill.
-struct Killed {};
-
-// Forwards to another file layer and logs every call (operation and last name component); at
-// call `kill_at` it kills the run, at call `fail_at` it raises Failure(fail_code).
-class FaultyFileSystem : public FileSystem {
- public:
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
-
-  int kill_at = 0;
-  int fail_at = 0;
-  int fail_code = 0;
-  bool killed = false;
-  std::vector<std::string> log;
-
-  // Counts the call; false when it is to be dropped.
-  bool Admit(std::string_view operation, const std::string& name) {
-    if (killed) {
-      if (std::uncaught_exceptions() > 0) return false;
-      throw Killed{};
-    }
-    log.push_back(std::string(operation) + " " + name.substr(name.find_last_of("\\/") + 1));
-    int call = static_cast<int>(log.size());
-    if (call == kill_at) {
-      killed = true;
-      throw Killed{};
-    }
-    if (call == fail_at) throw Failure(fail_code, name);
-    return true;
-  }
-
-  std::string ReadFile(const std::string& name) override {
-    return Admit("ReadFile", name) ? base_.ReadFile(name) : "";
-  }
-  std::unique_ptr<WritableFile> CreateFile(const std::string& name) override {
-    Admit("CreateFile", name);
-    return std::make_unique<File>(*this, base_.CreateFile(name), name);
-  }
-  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override {
-    Admit("AppendFile", name);
-    return std::make_unique<File>(*this, base_.AppendFile(name), name);
-  }
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override {
-    Admit("OpenRecords", name);
-    return base_.OpenRecords(name);
-  }
-  std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
-                            std::size_t n) override {
-    Admit("ReadRecordsAt", name);
-    return base_.ReadRecordsAt(name, offset, buffer, n);
-  }
-  bool FileExists(const std::string& name) override {
-    return Admit("FileExists", name) && base_.FileExists(name);
-  }
-  bool FileExistsInCommonCase(const std::string& name) override {
-    return Admit("FileExistsInCommonCase", name) && base_.FileExistsInCommonCase(name);
-  }
-  void Rename(const std::string& from, const std::string& to) override {
-    if (Admit("Rename", from)) base_.Rename(from, to);
-  }
-  void Replace(const std::string& from, const std::string& to) override {
-    if (Admit("Replace", from)) base_.Replace(from, to);
-  }
-  void Delete(const std::string& name) override {
-    if (Admit("Delete", name)) base_.Delete(name);
-  }
-  std::vector<std::string> ListMatches(const std::string& directory,
-                                       std::string_view pattern) override {
-    Admit("ListMatches", directory);
-    return base_.ListMatches(directory, pattern);
-  }
-  std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout) override {
-    Admit("Lock", name);
-    return base_.Lock(name, mode, timeout);
-  }
-
- private:
-  class File : public WritableFile {
-   public:
-    File(FaultyFileSystem& owner, std::unique_ptr<WritableFile> base, std::string name)
-        : owner_(owner), base_(std::move(base)), name_(std::move(name)) {}
-    void Append(std::string_view data) override {
-      if (owner_.Admit("Append", name_)) base_->Append(data);
-    }
-    void Sync() override {
-      if (owner_.Admit("Sync", name_)) base_->Sync();
-    }
-    void Close() override {
-      if (owner_.Admit("Close", name_)) base_->Close();
-    }
-
-   private:
-    FaultyFileSystem& owner_;
-    std::unique_ptr<WritableFile> base_;
-    std::string name_;
-  };
-
-  FileSystem& base_;
-};
 
 class LogOffTallyFaultTest : public ZotaFixture {
  protected:
@@ -130,13 +29,13 @@ class LogOffTallyFaultTest : public ZotaFixture {
   }
 
   // One run of `tail` over the faulty layer; true when it was killed.
-  bool RunWith(FaultyFileSystem& faulty, const std::string& tail, int* exit_code = nullptr) {
+  bool RunWith(CountingFileSystem& faulty, const std::string& tail, int* exit_code = nullptr) {
     RunContext context{faulty, screen_, keyboard_, clock_, caller_dir_};
     try {
       int code = RunProgram(context, tail);
       if (exit_code != nullptr) *exit_code = code;
       return false;
-    } catch (const Killed&) {
+    } catch (const SimulatedKill&) {
       return true;
     }
   }
@@ -176,11 +75,11 @@ TEST_F(LogOffTallyFaultTest, AKillAtAnyCallLeavesTheOldOrTheNewTally) {
       WriteOwn("ZOTA.WHO", " 2 \r\n");
       auto before = FilesOfOthers();
 
-      FaultyFileSystem faulty(files_);
-      faulty.kill_at = kill_at;
+      CountingFileSystem faulty(files_);
+      faulty.KillAt(kill_at);
       bool killed = RunWith(faulty, "/O");
       std::string where = std::string(start.what) + ", killed at call " + std::to_string(kill_at) +
-                          ": " + faulty.log.back();
+                          ": " + faulty.log().back();
       std::optional<std::string> tally = TallyOfUser2();
       EXPECT_TRUE(tally == old_tally || tally == new_tally) << where;
       EXPECT_EQ(FilesOfOthers(), before) << where;
@@ -199,21 +98,20 @@ TEST_F(LogOffTallyFaultTest, AKillAtAnyCallLeavesTheOldOrTheNewTally) {
 
 TEST_F(LogOffTallyFaultTest, AFailedWriteOfTheNewTallyLeavesTheOldOneAndNoWorkingFile) {
   const std::string old_tally = "1: 10 ; 12 \r\n";
-  FaultyFileSystem probe(files_);
+  CountingFileSystem probe(files_);
   WriteOwn("ZOTA2.DAT", old_tally);
   ASSERT_FALSE(RunWith(probe, "/O2"));
-  std::vector<std::string> calls = probe.log;
+  std::vector<std::string> calls = probe.log();
   ASSERT_EQ(std::vector<std::string>(calls.end() - 5, calls.end()),
             (std::vector<std::string>{"CreateFile ZOTA2.WRK", "Append ZOTA2.WRK", "Sync ZOTA2.WRK",
-                                      "Close ZOTA2.WRK", "Replace ZOTA2.WRK"}));
+                                      "Close ZOTA2.WRK", "Replace ZOTA2.WRK ZOTA2.DAT"}));
 
   for (int fail_at = static_cast<int>(calls.size()) - 4; fail_at <= static_cast<int>(calls.size());
        ++fail_at) {
     screen_ = Screen();
     WriteOwn("ZOTA2.DAT", old_tally);
-    FaultyFileSystem faulty(files_);
-    faulty.fail_at = fail_at;
-    faulty.fail_code = kDiskFull;
+    CountingFileSystem faulty(files_);
+    faulty.FailAt(fail_at, kDiskFull);
     int exit_code = 0;
     ASSERT_FALSE(RunWith(faulty, "/O2", &exit_code));
     EXPECT_EQ(exit_code, 255) << calls[fail_at - 1];
@@ -230,12 +128,12 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
     board_.SetPointer(conference, 2, conference % 3 == 0 ? conference : 0);
   }
   WriteOwn("ZOTA2.DAT", "3: 1 ; 2 \r\n500: 1 ; 2 \r\n");
-  FaultyFileSystem counting(files_);
+  CountingFileSystem counting(files_);
   auto started = std::chrono::steady_clock::now();
   ASSERT_FALSE(RunWith(counting, "/O2"));
   auto took = std::chrono::steady_clock::now() - started;
   std::map<std::string, int> calls;
-  for (const std::string& call : counting.log) ++calls[call.substr(0, call.find(' '))];
+  for (const std::string& call : counting.log()) ++calls[call.substr(0, call.find(' '))];
   EXPECT_EQ(calls["OpenRecords"], 1);  // SFMCONF.DAT
   EXPECT_EQ(calls["ReadRecordsAt"], 1000);
   EXPECT_EQ(calls["ListMatches"], 0);

@@ -12,34 +12,12 @@
 #include <vector>
 
 #include "console/title_line.h"
+#include "testing/screen_recorder.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
 namespace {
-
-// Keeps the last screen that showed anything: what a run had printed before it cleared the
-// screen at its end.
-class LastScreen : public ScreenDisplay {
- public:
-  void Changed(const Screen& screen) override { Keep(screen); }
-  void LeavingRow(const Screen& screen, int) override { Keep(screen); }
-  void Beep() override {}
-  void Flush(const Screen& screen) override { Keep(screen); }
-  const Screen& screen() const { return last_; }
-  std::string Row(int row) const { return last_.TrimmedRow(row); }
-
- private:
-  void Keep(const Screen& screen) {
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      if (!screen.TrimmedRow(row).empty()) {
-        last_ = screen;
-        return;
-      }
-    }
-  }
-  Screen last_;
-};
 
 // Every file under a directory with its bytes, by path relative to it.
 std::map<std::string, std::string> FilesUnder(const std::string& directory) {
@@ -77,7 +55,7 @@ class LogOffTallyTest : public ZotaFixture {
     EXPECT_EQ(screen_.foreground(), 7);
   }
 
-  LastScreen last_screen_;
+  ScreenRecorder last_screen_;
 };
 
 TEST_F(LogOffTallyTest, MergesTheOldTallyWithThePresentPointers) {
@@ -164,7 +142,7 @@ TEST_F(LogOffTallyTest, ScreenOfARun) {
   EXPECT_EQ(ReadOwn("ZOTA12.DAT"), "1: 8 ; 8 \r\n3: 3 ; 3 \r\n4: 1 ; 1 \r\n");
   EXPECT_FALSE(OwnExists("ZOTA.WHO"));
 
-  const Screen& shown = last_screen_.screen();
+  const Screen& shown = last_screen_.last();
   EXPECT_EQ(last_screen_.Row(1), std::string(21, ' ') + std::string(kTitleLine));
   EXPECT_EQ(last_screen_.Row(2), "");
   EXPECT_EQ(last_screen_.Row(3), "Updating.!.!!.!.DONE!");
@@ -208,7 +186,7 @@ TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoFile) {
 
     EXPECT_EQ(Run(c.tail), 0) << c.what;
     EXPECT_EQ(last_screen_.Row(3), "User data not found!") << c.what;
-    EXPECT_EQ(last_screen_.screen().At(3, 1).foreground, 4) << c.what;
+    EXPECT_EQ(last_screen_.last().At(3, 1).foreground, 4) << c.what;
     EXPECT_EQ(last_screen_.Row(4), "") << c.what;
     EXPECT_EQ(screen_.beeps(), 1) << c.what;
     EXPECT_EQ(keyboard_.pauses(), std::vector<int>{2}) << c.what;
