@@ -1,8 +1,158 @@
 #include "calls/log_off_tally.h"
 
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "calls/tally_merge.h"
+#include "host/host_file.h"
+#include "platform/failure.h"
+#include "store/own_files.h"
+#include "store/tally_file_name.h"
+#include "store/who_file.h"
+#include "textio/text_reader.h"
+#include "textio/text_to_number.h"
+
 namespace zota {
 
-// Not built yet.
-int RunLogOffTally(RunContext&, std::string_view, const std::string&, const std::string&) { return 0; }
+namespace {
+
+// ZOTA's own files are created in upper case, so they are looked for in the common spellings
+// only: a missing one then costs no listing of a caller directory of thousands of tally files.
+// Another run (a log-off on another node) may delete the same file a moment before.
+void DeleteIfPresent(FileSystem& files, const std::string& name) {
+  if (!files.FileExistsInCommonCase(name)) return;
+  try {
+    files.Delete(name);
+  } catch (const Failure& failure) {
+    if (failure.code() != kFileNotFound) throw;
+  }
+}
+
+// The user whose tally is brought up to date; ZOTA.WHO is gone afterwards.
+std::int16_t TakeUserNumber(RunContext& context, double given) {
+  if (given > 0) {
+    // A number given is used as it stands, not passed through ZOTA.WHO: that file is shared by
+    // every node, and a log-on or another log-off in between would change whose tally this run
+    // updates.
+    std::int16_t user = ToInteger16(given);
+    DeleteIfPresent(context.files, context.OwnFile(kWhoFile));
+    return user;
+  }
+  std::int16_t user = ReadWhoFile(context);
+  DeleteWhoFile(context);
+  return user;
+}
+
+int ShowUserDataNotFound(RunContext& context) {
+  Screen& screen = context.screen;
+  screen.Beep();
+  screen.SetColor(4, 0);
+  screen.Print("User data not found!");
+  screen.NewLine();
+  screen.SetColor(7, 0);
+  screen.Flush();
+  context.keyboard.Pause(2);
+  screen.ResetWindow();
+  screen.ClearWindow();
+  return 0;
+}
+
+// A ZOTAu.TMP is only ever a whole tally that an interrupted walk set aside; it becomes the
+// user's tally again in one atomic step, so a kill on either side of it loses nothing.
+void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
+  std::string set_aside = context.OwnFile(TemporaryTallyFileName(user));
+  if (context.files.FileExistsInCommonCase(set_aside)) {
+    context.files.Replace(set_aside, context.OwnFile(TallyFileName(user)));
+  }
+}
+
+// A user without a tally file starts from an empty one.
+TextReader ReadOldTally(RunContext& context, const std::string& tally) {
+  if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
+  return TextReader(context.files.ReadFile(tally), tally);
+}
+
+// The new tally takes the old one's place in one atomic rename, from a working file that no
+// walk matches and that is durable before the rename, so the tally is always whole: old or new.
+void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally) {
+  std::string tally = context.OwnFile(TallyFileName(user));
+  if (new_tally.empty()) {
+    DeleteIfPresent(context.files, tally);
+    return;
+  }
+  std::string working = context.OwnFile(WorkingTallyFileName(user));
+  try {
+    std::unique_ptr<WritableFile> file = context.files.CreateFile(working);
+    file->Append(new_tally);
+    file->Sync();
+    file->Close();
+    context.files.Replace(working, tally);
+  } catch (const Failure&) {
+    // The failure that stopped the write is the one to report; a working file that cannot be
+    // removed either is emptied by this user's next run.
+    try {
+      DeleteIfPresent(context.files, working);
+    } catch (const Failure&) {
+    }
+    throw;
+  }
+}
+
+int ConferenceCount(RunContext& context, const std::string& conference_directory) {
+  HostFile conferences = OpenHostFile(
+      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
+  return static_cast<int>(std::min<std::int64_t>(conferences.RecordCount(), INT_MAX));
+}
+
+}  // namespace
+
+int RunLogOffTally(RunContext& context, std::string_view switch_rest,
+                   const std::string& conference_directory,
+                   const std::string& last_read_directory) {
+  Screen& screen = context.screen;
+  double given = TextToNumber(switch_rest);
+  std::int16_t user;
+  try {
+    user = TakeUserNumber(context, given);
+  } catch (const Failure&) {
+    return ShowUserDataNotFound(context);
+  }
+
+  TakeBackSetAsideTally(context, user);
+  int conferences = ConferenceCount(context, conference_directory);
+  screen.SetColor(23, 0);
+  screen.Print("Updating.");
+  screen.SetColor(7, 0);
+
+  TallyMerge merge(ReadOldTally(context, context.OwnFile(TallyFileName(user))));
+  for (int conference = 1; conference <= conferences; ++conference) {
+    std::string suffix = LastReadFileSuffix(conference);
+    screen.Print("!");
+    try {
+      std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
+      if (pointer > 0) {
+        screen.Print(".");
+        merge.Add(conference, pointer);
+      }
+    } catch (const Failure& failure) {
+      // Logged for the operator; the tally stays as it was, to be brought up to date by the
+      // user's next log-off.
+      AppendErrorLog(context, user, suffix, failure.code());
+      return 0;
+    }
+  }
+  // Without conferences there is nothing to compare with: a mistyped conference directory
+  // must not wipe the tally.
+  if (conferences > 0) PutNewTally(context, user, merge.new_tally());
+
+  screen.SetColor(15, 0);
+  screen.Print("DONE!");
+  screen.NewLine();
+  screen.SetColor(7, 0);
+  screen.ResetWindow();
+  screen.ClearWindow();
+  return 0;
+}
 
 }  // namespace zota

@@ -1,17 +1,13 @@
-// The product's two title lines, the help screen and the operation screen.
+// The help screen and the operation screen (title bar and text window).
 #ifndef ZOTA_DRIVER_TITLE_H_
 #define ZOTA_DRIVER_TITLE_H_
 
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/title_line.h"
 
 namespace zota {
-
-// 38 characters, naming the product and its version.
-constexpr std::string_view kTitleLine = "ZOTA v1.0 - Message Conference Counter";
-constexpr std::string_view kSecondTitleLine = "Counts the messages callers read per conference";
-static_assert(kTitleLine.size() == 38);
 
 // The 17 lines of the help screen at the cursor, in colour 15 on 0.
 void ShowHelp(Screen& screen);

@@ -1,8 +1,53 @@
 #include "maint/reset.h"
 
+#include <string>
+#include <string_view>
+
+#include "store/own_files.h"
+#include "store/tally_line.h"
+#include "store/tally_rewrite.h"
+
 namespace zota {
 
-// Not built yet.
-int ResetTallyFiles(RunContext&) { return 0; }
+namespace {
+
+// Every line's start pointer becomes its current pointer; one screen line per file.
+class ResetRewrite : public TallyRewrite {
+ public:
+  explicit ResetRewrite(Screen& screen) : screen_(screen) {}
+
+  void Announce(std::string_view name) override {
+    screen_.Print("Resetting ");
+    screen_.Print(name);
+    screen_.Print(".");
+  }
+  void BeginFile(const std::string&, const std::string& file) override { file_ = file; }
+  void RewriteLine(const TallyLineParts& line, std::string& out) override {
+    std::int32_t current = TallyValue(line.Current(), file_);
+    AppendFromValues(out, line.Head(), current, current);
+  }
+  void Finished(const std::string&) override {
+    screen_.Print("DONE!");
+    screen_.NewLine();
+  }
+
+ private:
+  Screen& screen_;
+  std::string file_;
+};
+
+}  // namespace
+
+int ResetTallyFiles(RunContext& context) {
+  ResetRewrite rewrite(context.screen);
+  RewriteEveryTallyFile(context, rewrite);
+  WriteResetDate(context);
+  Screen& screen = context.screen;
+  screen.Print("Completed!");
+  screen.NewLine();
+  screen.ResetWindow();
+  screen.ClearWindow();
+  return 0;
+}
 
 }  // namespace zota

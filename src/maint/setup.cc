@@ -1,8 +1,116 @@
 #include "maint/setup.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/keyboard_question.h"
+#include "host/host_file.h"
+#include "store/own_files.h"
+#include "store/tally_file_name.h"
+#include "store/tally_line.h"
+
 namespace zota {
 
-// Not built yet.
-int SetupTallyFiles(RunContext&, const std::string&, const std::string&) { return 0; }
+namespace {
+
+constexpr std::string_view kDeleteQuestion =
+    "Do you wish to delete the old ZOTA[x].DAT files [y/N]";
+
+// Conferences whose last-read files are open at once. A block's lines are written user by user
+// with one write per user; a board with more conferences than this appends a block at a time.
+constexpr int kConferencesPerBlock = 1024;
+
+// True when the operator wants the old tally files deleted: Y or y, blanks around it allowed.
+// Anything else keeps them, an empty answer (taken as N) included.
+bool AnswerIsYes(const std::string& answer) {
+  std::size_t first = answer.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  std::size_t last = answer.find_last_not_of(' ');
+  std::string_view trimmed = std::string_view(answer).substr(first, last - first + 1);
+  return trimmed == "Y" || trimmed == "y";
+}
+
+struct OpenConference {
+  std::int32_t number;
+  HostFile file;
+  std::int64_t users;  // whole records; a trailing partial record is no user
+};
+
+// Opens the last-read files of conferences first..last, with their screen lines.
+std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& last_read_directory,
+                                      std::int32_t first, std::int32_t last) {
+  std::vector<OpenConference> block;
+  block.reserve(last - first + 1);
+  for (std::int32_t c = first; c <= last; ++c) {
+    std::string name = LastReadFileName(last_read_directory, c);
+    context.screen.Print("Opening ");
+    context.screen.Print(name);
+    HostFile file = OpenHostFile(context.files, name, kLastReadRecordLength);
+    std::int64_t users = file.RecordCount();
+    block.push_back(OpenConference{c, std::move(file), users});
+    context.screen.Print(" Creating ZOTA data files.");
+    context.screen.NewLine();
+  }
+  return block;
+}
+
+// Writes every user's lines for the block's conferences, in conference order, with one open
+// and one write per user that has a positive pointer among them.
+void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool first_block) {
+  std::int64_t users = 0;
+  for (const OpenConference& conference : block) users = std::max(users, conference.users);
+  std::string lines;
+  for (std::int64_t user = 1; user <= users; ++user) {
+    lines.clear();
+    for (OpenConference& conference : block) {
+      if (user > conference.users) continue;
+      std::int32_t pointer = conference.file.ReadInt32(user);
+      if (pointer > 0) AppendNewTallyLine(lines, conference.number, pointer, pointer);
+    }
+    if (lines.empty()) continue;
+    std::string name = context.OwnFile(TallyFileName(static_cast<std::int32_t>(user)));
+    std::unique_ptr<WritableFile> file =
+        first_block ? context.files.CreateFile(name) : context.files.AppendFile(name);
+    file->Append(lines);
+    file->Close();
+  }
+}
+
+}  // namespace
+
+int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
+                    const std::string& last_read_directory) {
+  Screen& screen = context.screen;
+  std::vector<std::string> old_files =
+      context.files.ListMatches(context.caller_directory, kTallyPattern);
+  if (!old_files.empty()) {
+    Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
+                              ItemKind::kText);
+    if (!AnswerIsYes(answer.text)) return 0;
+    for (const std::string& name : old_files) context.files.Delete(context.OwnFile(name));
+    // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
+    std::string date_file = context.OwnFile(kResetDateFile);
+    if (context.files.FileExists(date_file)) context.files.Delete(date_file);
+  }
+
+  HostFile conferences = OpenHostFile(
+      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
+  const std::int64_t count = conferences.RecordCount();
+  for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
+    std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
+    std::vector<OpenConference> block =
+        OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
+                  static_cast<std::int32_t>(last));
+    WriteBlock(context, block, first == 1);
+  }
+  WriteResetDate(context);
+  screen.Print("DONE!");
+  screen.NewLine();
+  screen.ResetWindow();
+  screen.ClearWindow();
+  return 0;
+}
 
 }  // namespace zota

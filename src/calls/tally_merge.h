@@ -1,0 +1,42 @@
+// One user's new tally, merged conference by conference from the old tally and the present
+// last-read pointers.
+#ifndef ZOTA_CALLS_TALLY_MERGE_H_
+#define ZOTA_CALLS_TALLY_MERGE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "textio/text_reader.h"
+
+namespace zota {
+
+// The old tally is read forward once; a line read but not yet used waits as the pending line.
+// The new tally gets at most one line per conference, in ascending order, so it stays small.
+class TallyMerge {
+ public:
+  explicit TallyMerge(TextReader old_tally) : old_tally_(std::move(old_tally)) {}
+
+  // The line of conference `conference`, whose present pointer is positive; conferences come
+  // in ascending order. An old line for it keeps its text before the first ";" byte for byte
+  // and takes `pointer` as its current pointer; an old line for it without a ";" gives no
+  // line; without an old line a new one starts and ends at `pointer`. Old lines of lower
+  // conferences are dropped. Failure 6 for a conference number beyond any number.
+  void Add(int conference, std::int32_t pointer);
+
+  // The new tally, CR LF after every line.
+  const std::string& new_tally() const { return new_tally_; }
+
+ private:
+  // The pending line, else the next line of the old tally; false when none is left.
+  bool TakeLine();
+
+  TextReader old_tally_;
+  std::optional<std::string> pending_;
+  double pending_conference_ = 0;
+  std::string new_tally_;
+};
+
+}  // namespace zota
+
+#endif  // ZOTA_CALLS_TALLY_MERGE_H_

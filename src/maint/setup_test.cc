@@ -1,0 +1,236 @@
+#include "maint/setup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "driver/title.h"
+#include "testing/counting_file_system.h"
+#include "testing/screen_recorder.h"
+#include "testing/zota_fixture.h"
+
+namespace zota {
+namespace {
+
+const std::string kQuestion = "Do you wish to delete the old ZOTA[x].DAT files [y/N]? ";
+// ZOTADATE for the fixture's clock, 21 Dec 1995 13:05:30.
+const std::string kDateLine = " 35054.5454861111 \r\n";
+
+class SetupTest : public ZotaFixture {
+ protected:
+  SetupTest() { screen_.SetDisplay(&recorder_); }
+
+  // Runs /S with the keys typed in advance.
+  int RunSetup(const std::string& keys) {
+    screen_ = Screen();
+    screen_.SetDisplay(&recorder_);
+    recorder_ = ScreenRecorder();
+    keyboard_ = ScriptedKeyboard(keys);
+    return Run("/S");
+  }
+
+  std::string OpeningLine(int conference) const {
+    std::string number = (conference < 10 ? "0" : "") + std::to_string(conference);
+    return "Opening " + board_.last_read_dir() + "\\SFMSG" + number +
+           ".LMR Creating ZOTA data files.";
+  }
+
+  // Two conferences: user 1 reads only in 2, user 2 only in 1, user 3 nowhere.
+  void MakeSmallBoard() {
+    board_.SetConferences({"General", "Files"});
+    board_.SetLastRead(1, {0, 150, -4});
+    board_.SetLastRead(2, {7, 0, 0});
+  }
+
+  void ExpectSmallBoardTallies() {
+    EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "2: 7 ; 7 \r\n");
+    EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 150 ; 150 \r\n");
+    EXPECT_FALSE(OwnExists("ZOTA3.DAT"));
+    EXPECT_EQ(ReadOwn("ZOTADATE"), kDateLine);
+  }
+
+  void RemoveOwnFilesButConfiguration() {
+    for (const std::string& name : OwnFileNames()) {
+      if (name != "ZOTA.CFG") std::remove((caller_dir_ + "/" + name).c_str());
+    }
+  }
+
+  ScreenRecorder recorder_;
+};
+
+TEST_F(SetupTest, WithoutOldFilesNoQuestionIsAsked) {
+  MakeSmallBoard();
+  WriteOwn("ZOTADATE", "old\r\n");
+  WriteOwn("ZOTA5.TMP", "1: 1 ; 2 \r\n");
+  EXPECT_EQ(RunSetup("y\r"), 0);
+  EXPECT_EQ(keyboard_.Remaining(), "y\r");
+  ExpectSmallBoardTallies();
+  EXPECT_EQ(ReadOwn("ZOTA5.TMP"), "1: 1 ; 2 \r\n");
+  EXPECT_EQ(recorder_.Row(1), std::string(21, ' ') + std::string(kTitleLine));
+  EXPECT_EQ(recorder_.Row(3), OpeningLine(1));
+  EXPECT_EQ(recorder_.Row(4), OpeningLine(2));
+  EXPECT_EQ(recorder_.Row(5), "DONE!");
+  EXPECT_EQ(recorder_.Row(6), "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(screen_.window_top(), 1);
+  EXPECT_EQ(screen_.window_bottom(), 25);
+}
+
+TEST_F(SetupTest, AnswersToTheQuestion) {
+  static const struct {
+    const char* keys;
+    bool deletes;
+  } cases[] = {
+      {"y\r", true},  {"Y\r", true},  {"  y  \r", true}, {"\" Y \"\r", true},
+      {"N\r", false}, {"n\r", false}, {"yes\r", false},  {"Yes\r", false},
+      {"\r", false},  {"", false},    {"yy\r", false},
+  };
+  MakeSmallBoard();
+  for (const auto& c : cases) {
+    RemoveOwnFilesButConfiguration();
+    WriteOwn("ZOTA3.DAT", "1: 5 ; 9 \r\n");
+    WriteOwn("ZOTA10.DAT", "2: 1 ; 1 \r\n");
+    WriteOwn("ZOTADATE", "old\r\n");
+    EXPECT_EQ(RunSetup(c.keys), 0) << c.keys;
+    if (c.deletes) {
+      ExpectSmallBoardTallies();
+      EXPECT_FALSE(OwnExists("ZOTA10.DAT")) << c.keys;
+      EXPECT_EQ(recorder_.Row(4), OpeningLine(1)) << c.keys;
+      EXPECT_EQ(Row(3), "") << "cleared at the end: " << c.keys;
+    } else {
+      EXPECT_EQ(OwnFileNames(),
+                (std::vector<std::string>{"ZOTA.CFG", "ZOTA10.DAT", "ZOTA3.DAT", "ZOTADATE"}))
+          << c.keys;
+      EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "1: 5 ; 9 \r\n");
+      EXPECT_EQ(ReadOwn("ZOTADATE"), "old\r\n");
+      // The screen stays as the answer left it.
+      std::string typed(c.keys);
+      if (!typed.empty()) typed.pop_back();
+      std::string shown = kQuestion + typed;
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_EQ(Row(3), shown) << c.keys;
+      for (int row = 4; row <= 25; ++row) EXPECT_EQ(Row(row), "") << c.keys;
+      EXPECT_EQ(Row(1), std::string(21, ' ') + std::string(kTitleLine));
+    }
+  }
+}
+
+TEST_F(SetupTest, ALineWithACommaIsAskedAgain) {
+  MakeSmallBoard();
+  WriteOwn("ZOTA3.DAT", "1: 5 ; 9 \r\n");
+  EXPECT_EQ(RunSetup("y,n\ry\r"), 0);
+  EXPECT_EQ(recorder_.Row(3), kQuestion + "y,n");
+  EXPECT_EQ(recorder_.Row(4), "Redo from start");
+  EXPECT_EQ(recorder_.Row(5), kQuestion + "y");
+  EXPECT_EQ(recorder_.Row(6), OpeningLine(1));
+  ExpectSmallBoardTallies();
+}
+
+TEST_F(SetupTest, AnswerYWithoutResetDateGoesOn) {
+  MakeSmallBoard();
+  WriteOwn("ZOTA3.DAT", "1: 5 ; 9 \r\n");
+  EXPECT_EQ(RunSetup("Y\r"), 0);
+  ExpectSmallBoardTallies();
+  EXPECT_EQ(recorder_.Row(6), "DONE!");
+}
+
+TEST_F(SetupTest, OnlyWholeRecordsCount) {
+  // 300 bytes: conferences 1 and 2; the trailing 44 bytes are none.
+  WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(300, 'x'));
+  board_.SetPointer(1, 12, 40);
+  board_.SetPointer(1, 4, 2147483647);
+  board_.SetPointer(3, 12, 5);
+  // Ten bytes: users 1 and 2; the trailing two bytes would read as a positive pointer.
+  board_.SetLastRead(2, {3, 0, 1});
+  WriteNativeFile(board_.LastReadPath(2), ReadNativeFile(board_.LastReadPath(2)).substr(0, 10));
+
+  EXPECT_EQ(RunSetup(""), 0);
+  EXPECT_EQ(ReadOwn("ZOTA12.DAT"), "1: 40 ; 40 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "1: 2147483647 ; 2147483647 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "2: 3 ; 3 \r\n");
+  EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA12.DAT",
+                                                      "ZOTA4.DAT", "ZOTADATE"}));
+  EXPECT_EQ(recorder_.Row(3), OpeningLine(1));
+  EXPECT_EQ(recorder_.Row(4), OpeningLine(2));
+  EXPECT_EQ(recorder_.Row(5), "DONE!");
+}
+
+TEST_F(SetupTest, EveryPositivePointerInConferenceOrder) {
+  board_.SetConferences({"a", "b", "c", "d"});
+  board_.SetPointer(4, 12, 9999999);
+  board_.SetPointer(1, 12, 150);
+  board_.SetPointer(3, 12, -1);
+  board_.SetPointer(2, 12, 0);
+  board_.SetPointer(3, 7, 150);
+  board_.SetPointer(4, 7, -150);
+  board_.SetPointer(1, 9, 0);
+  EXPECT_EQ(RunSetup(""), 0);
+  EXPECT_EQ(ReadOwn("ZOTA12.DAT"), "1: 150 ; 150 \r\n4: 9999999 ; 9999999 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "3: 150 ; 150 \r\n");
+  EXPECT_EQ(OwnFileNames(),
+            (std::vector<std::string>{"ZOTA.CFG", "ZOTA12.DAT", "ZOTA7.DAT", "ZOTADATE"}));
+}
+
+// Each last-read file is opened once and each tally file written with one open and one write,
+// however many positive pointers it holds.
+TEST_F(SetupTest, EachFileIsOpenedOnce) {
+  board_.SetConferences({"a", "b", "c"});
+  board_.SetLastRead(1, {1, 2, 0, 4});
+  board_.SetLastRead(2, {5, 0, 0, 6});
+  board_.SetLastRead(3, {7, 8, 0});
+  CountingFileSystem counting(files_);
+  RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+  EXPECT_EQ(RunProgram(context, "/S"), 0);
+  EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 1 ; 1 \r\n2: 5 ; 5 \r\n3: 7 ; 7 \r\n");
+  std::vector<std::string> writes;
+  for (const std::string& call : counting.log()) {
+    if (call.find("ZOTA") != std::string::npos && call.find(".CFG") == std::string::npos &&
+        call.rfind("ListMatches", 0) != 0) {
+      writes.push_back(call);
+    }
+  }
+  EXPECT_EQ(writes,
+            (std::vector<std::string>{"CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
+                                      "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
+                                      "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
+                                      "CreateFile ZOTADATE", "Append ZOTADATE", "Close ZOTADATE"}));
+  EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
+  EXPECT_EQ(
+      std::count_if(counting.log().begin(), counting.log().end(),
+                    [](const std::string& call) { return call.rfind("OpenRecords", 0) == 0; }),
+      4);
+}
+
+TEST_F(SetupTest, HostFilesAreReadNeverCreated) {
+  // No SFMCONF.DAT: no conference, only ZOTADATE.
+  EXPECT_EQ(RunSetup(""), 0);
+  EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTADATE"}));
+  EXPECT_FALSE(NativeFileExists(board_.conference_dir() + "/SFMCONF.DAT"));
+  EXPECT_EQ(recorder_.Row(3), "DONE!");
+
+  // A conference without a last-read file gives no lines, and the file stays missing.
+  board_.SetConferences({"a", "b"});
+  board_.SetLastRead(2, {0, 8});
+  EXPECT_EQ(RunSetup(""), 0);
+  EXPECT_FALSE(NativeFileExists(board_.LastReadPath(1)));
+  EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA2.DAT", "ZOTADATE"}));
+  EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "2: 8 ; 8 \r\n");
+}
+
+TEST_F(SetupTest, MissingLastReadDirectoryEndsWithTheFailureReport) {
+  board_.SetConferences({"a"});
+  WriteOwn("ZOTA.CFG", "B\r\n1\r\nR\r\n" + board_.conference_dir() + "\r\n" + caller_dir_ +
+                           "/nowhere\r\n" + board_.user_dir() + "\r\n");
+  EXPECT_EQ(RunSetup(""), 255);
+  EXPECT_EQ(Row(3), "Opening " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
+  EXPECT_EQ(Row(4), "Path not found: " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
+  EXPECT_EQ(Row(5), "Press any key to return to system");
+  EXPECT_EQ(OwnFileNames(), std::vector<std::string>{"ZOTA.CFG"});
+}
+
+}  // namespace
+}  // namespace zota

@@ -1,0 +1,58 @@
+#include "stats/collection.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "stats/tally_totals.h"
+#include "store/tally_line.h"
+#include "store/tally_walk.h"
+
+namespace zota {
+
+namespace {
+
+// One spinner state: three characters, the cursor put back so the next state overwrites them.
+void ShowSpinner(Screen& screen, std::string_view state) {
+  screen.Print(state);
+  screen.Locate(screen.row(), screen.column() - static_cast<int>(state.size()));
+}
+
+void AddReading(const TallyReading& reading, ConferenceTables& tables) {
+  int c = reading.conference;
+  if (c < 0 || c >= static_cast<int>(tables.ConfMsgRead.size())) {
+    throw Failure(kSubscriptOutOfRange);
+  }
+  // Single precision on purpose: the tables are what the reports print.
+  tables.ConfMsgRead[c] += static_cast<float>(reading.messages_read);
+  if (reading.messages_read > 0) tables.ConfUsers[c] += 1.0f;
+}
+
+void CollectFile(Screen& screen, std::string_view content, ConferenceTables& tables) {
+  LineScanner lines(content);
+  std::string_view line;
+  while (lines.Next(line)) {
+    // The ":" and the ";" are both found by one split; the states still turn in their order.
+    ShowSpinner(screen, "[\\]");
+    TallyLineParts parts = SplitTallyLine(line);
+    ShowSpinner(screen, "[|]");
+    ShowSpinner(screen, "[-]");
+    if (std::optional<TallyReading> reading = ReadTallyLine(parts)) AddReading(*reading, tables);
+    ShowSpinner(screen, "[/]");
+  }
+}
+
+}  // namespace
+
+void CollectTallies(RunContext& context, ConferenceTables& tables) {
+  Screen& screen = context.screen;
+  screen.Print("Working...");
+  for (const std::string& name : ListTallyFiles(context)) {
+    CollectFile(screen, context.files.ReadFile(context.OwnFile(name)), tables);
+  }
+  screen.Print("  Please Stand-by.");
+  screen.NewLine();
+  RestoreTemporaryNames(context);
+}
+
+}  // namespace zota

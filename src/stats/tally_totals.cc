@@ -1,0 +1,116 @@
+#include "stats/tally_totals.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/failure.h"
+#include "textio/text_to_number.h"
+
+namespace zota {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+std::string_view UpToCtrlZ(std::string_view content) {
+  const void* end = std::memchr(content.data(), kCtrlZ, content.size());
+  if (end == nullptr) return content;
+  return content.substr(0, static_cast<const char*>(end) - content.data());
+}
+
+std::int32_t CheckedInt32(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    throw Failure(kOverflow);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+// The number of a field written in the printed-number form of a whole number (blanks, an
+// optional "-", up to nine digits, blanks): the general reading gives the same value for it,
+// and nearly every field of a tally store is one. nullopt for any other text.
+std::optional<std::int32_t> PlainWholeNumber(std::string_view field) {
+  std::size_t at = 0;
+  const std::size_t size = field.size();
+  while (at < size && field[at] == ' ') ++at;
+  const bool negative = at < size && field[at] == '-';
+  if (negative) ++at;
+  const std::size_t first_digit = at;
+  std::int32_t value = 0;
+  while (at < size && field[at] >= '0' && field[at] <= '9') {
+    if (at - first_digit == 9) return std::nullopt;
+    value = value * 10 + (field[at] - '0');
+    ++at;
+  }
+  if (at == first_digit) return std::nullopt;
+  while (at < size && field[at] == ' ') ++at;
+  if (at != size) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::int32_t PointerOf(std::string_view field) {
+  if (std::optional<std::int32_t> plain = PlainWholeNumber(field)) return *plain;
+  return ToInteger32(TextToNumber(field));
+}
+
+std::int16_t ConferenceOf(std::string_view field) {
+  std::optional<std::int32_t> plain = PlainWholeNumber(field);
+  return ToInteger16(plain ? *plain : TextToNumber(field));
+}
+
+}  // namespace
+
+LineScanner::LineScanner(std::string_view content)
+    : rest_(UpToCtrlZ(content)),
+      has_nul_(std::memchr(rest_.data(), '\0', rest_.size()) != nullptr) {}
+
+bool LineScanner::Next(std::string_view& line) {
+  if (rest_.empty()) return false;
+  const void* cr = std::memchr(rest_.data(), '\r', rest_.size());
+  std::size_t length = cr == nullptr ? rest_.size() : static_cast<const char*>(cr) - rest_.data();
+  line = rest_.substr(0, length);
+  std::size_t skip = length;
+  if (cr != nullptr) {
+    ++skip;
+    if (skip < rest_.size() && rest_[skip] == '\n') ++skip;
+  }
+  rest_.remove_prefix(skip);
+  if (has_nul_ && line.find('\0') != std::string_view::npos) {
+    without_nul_.clear();
+    for (char c : line) {
+      if (c != '\0') without_nul_ += c;
+    }
+    line = without_nul_;
+  }
+  return true;
+}
+
+std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts) {
+  if (!parts.complete()) return std::nullopt;
+  std::string_view line = parts.line;
+  std::int64_t start = PointerOf(line.substr(parts.colon + 1, parts.semicolon - parts.colon - 1));
+  std::int64_t current = PointerOf(line.substr(parts.semicolon + 1));
+  return CheckedInt32(current - start);
+}
+
+std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
+  if (!parts.complete()) return std::nullopt;
+  TallyReading reading;
+  reading.conference = ConferenceOf(parts.line.substr(0, parts.colon));
+  reading.messages_read = *MessagesRead(parts);
+  return reading;
+}
+
+std::int32_t TallyFileTotal(std::string_view content) {
+  LineScanner lines(content);
+  std::string_view line;
+  std::int32_t total = 0;
+  while (lines.Next(line)) {
+    if (std::optional<std::int32_t> read = MessagesRead(SplitTallyLine(line))) {
+      total = CheckedInt32(std::int64_t{total} + *read);
+    }
+  }
+  return total;
+}
+
+}  // namespace zota

@@ -1,0 +1,110 @@
+#include "stats/user_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/stats_fixture.h"
+
+namespace zota {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+constexpr char kPeriod[] = "                Message Statistics from 07 Dec 95 to 21 Dec 95.";
+constexpr char kPrompt[] = "Press Enter to Continue.";
+
+std::string Heading() { return PadTo(PadTo("", 19) + "Users Name", 48) + "Total Msg Read"; }
+std::string UserRow(const std::string& name, const std::string& total) {
+  return PadTo(PadTo("", 19) + name, 53) + total;
+}
+std::string End() { return PadTo("", 35) + "-= END =-"; }
+
+class UserReportTest : public StatsFixture {
+ protected:
+  // Users 1 to n, named "User u", with u messages read.
+  void ListUsers(int n) {
+    std::vector<std::string> names;
+    for (int u = 1; u <= n; ++u) {
+      names.push_back("User " + std::to_string(u));
+      WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{1, 0, u}});
+    }
+    board_.SetUsers(names);
+    board_.SetConferences({"General"});
+  }
+  static Rows Window(int last, Rows after) {
+    Rows rows;
+    for (int u = 1; u <= last; ++u)
+      rows.push_back(UserRow("User " + std::to_string(u), std::to_string(u)));
+    rows.insert(rows.end(), after.begin(), after.end());
+    rows.resize(18, "");
+    return rows;
+  }
+};
+
+TEST_F(UserReportTest, ListsUsersWithMessagesReadInTheOrderOfTheirFiles) {
+  board_.SetConferences({"General"});
+  board_.SetUsers({"Alice", "Bob", "Carol", "Dave", "Eve", "", "", "", "",
+                   "A name of more than thirty characters"});
+  WriteTally("ZOTA1.DAT", {{3, 150, 162}, {5, 40, 45}});
+  WriteTally("ZOTA2.DAT", {{1, 150, 150}});
+  WriteTally("ZOTA3.DAT", {{1, 10, 1}, {2, 0, 4}});  // a negative total is not listed
+  WriteTally("ZOTA4.DAT", {{1, 0, 12345678}});
+  WriteOwn("ZOTA5.DAT", "1: 0 ; 3 \r\n\r\n2: 0 ; 4 \r\n");
+  WriteTally("ZOTA10.DAT", {{1, 0, 1234}});
+  WriteTally("ZOTA20.DAT", {{1, 0, 5}});  // beyond the user file: no name
+  WriteTally("ZOTA.DAT", {{1, 0, 9}});    // names no user
+  WriteTally("ZOTAX.DAT", {{1, 0, 9}});
+  std::vector<std::string> files_before = OwnFileNames();
+  keys_.Type("  ");
+
+  EXPECT_EQ(RunStats("/C1"), 0);
+
+  const Screen& report = At(1);
+  EXPECT_EQ(ScreenRows(report, 2, 13),
+            (Rows{kPeriod, Heading(), UserRow("Alice", "17"), UserRow("Dave", "12,345,678"),
+                  UserRow("Eve", "7"), UserRow("A name of more than thirty cha", "1,234"),
+                  UserRow("", "5"), "", End(), "", "", ""}));
+  for (int column : {1, 19, 79}) EXPECT_EQ(report.At(3, column).foreground, 10) << column;
+  EXPECT_EQ(report.At(4, 19).foreground, 15);
+  EXPECT_EQ(report.At(2, 17).foreground, 5);
+  EXPECT_EQ(screen_.foreground(), 7);
+  EXPECT_EQ(OwnFileNames(), files_before);
+}
+
+TEST_F(UserReportTest, PausesAfterTheFourteenthRowAndWipesThePrompt) {
+  ListUsers(14);
+  keys_.Type(" \r ");
+  EXPECT_EQ(RunStats("/C1"), 0);
+  EXPECT_EQ(ScreenRows(At(1), 4, 21), Window(14, {"", kPrompt}));
+  // "-= END =-" on the pause's empty line, directly under the 14th row.
+  EXPECT_EQ(ScreenRows(At(2), 2, 3), (Rows{kPeriod, Heading()}));
+  EXPECT_EQ(ScreenRows(At(2), 4, 21), Window(14, {End()}));
+}
+
+TEST_F(UserReportTest, TheFifteenthRowGoesOnThePausesEmptyLine) {
+  ListUsers(15);
+  keys_.Type(" \r ");
+  EXPECT_EQ(RunStats("/C1"), 0);
+  EXPECT_EQ(ScreenRows(At(2), 4, 21), Window(15, {"", End()}));
+}
+
+TEST_F(UserReportTest, PausesAgainAfterThirteenMoreRows) {
+  ListUsers(28);
+  keys_.Type(" \r\r ");
+  EXPECT_EQ(RunStats("/C1"), 0);
+  ASSERT_EQ(keys_.screens().size(), 4u);
+  // The second pause: the 27th row, the empty line and the prompt at the bottom.
+  Rows second = ScreenRows(At(2), 4, 21);
+  EXPECT_EQ(second[15], UserRow("User 27", "27"));
+  EXPECT_EQ(second[16], "");
+  EXPECT_EQ(second[17], kPrompt);
+  Rows last = ScreenRows(At(3), 4, 21);
+  // "-= END =-" on the last row scrolls the window once more.
+  EXPECT_EQ(Rows(last.begin() + 13, last.end()),
+            (Rows{UserRow("User 27", "27"), UserRow("User 28", "28"), "", End(), ""}));
+}
+
+}  // namespace
+}  // namespace zota

@@ -1,0 +1,26 @@
+#include "stats/user_totals.h"
+
+#include "host/host_file.h"
+#include "stats/tally_totals.h"
+#include "store/tally_file_name.h"
+#include "store/tally_walk.h"
+#include "textio/text_to_number.h"
+
+namespace zota {
+
+void ForEachUserTotal(RunContext& context, const std::string& user_directory,
+                      const UserTotalVisitor& visit) {
+  HostFile users =
+      OpenHostFile(context.files, HostFileName(user_directory, kUserFile), kUserRecordLength);
+  for (const std::string& name : ListTallyFiles(context)) {
+    // A stray ZOTA.DAT or ZOTAX.DAT names no user: it gets no row rather than ending the report.
+    std::int32_t user = ToInteger32(UserNumberOfTallyFile(name));
+    if (user < 1) continue;
+    std::string user_name =
+        LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
+    visit(user_name, TallyFileTotal(context.files.ReadFile(context.OwnFile(name))));
+  }
+  RestoreTemporaryNames(context);
+}
+
+}  // namespace zota

@@ -1,0 +1,25 @@
+// The walk over the users of the tally store, each with the total of messages read.
+#ifndef ZOTA_STATS_USER_TOTALS_H_
+#define ZOTA_STATS_USER_TOTALS_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "context/run_context.h"
+
+namespace zota {
+
+// Called with a user's name (from SFUSERS.DAT) and the total of the user's tally file.
+using UserTotalVisitor = std::function<void(std::string_view user_name, std::int32_t total)>;
+
+// Visits every ZOTA*.DAT of the caller directory in the order of the listing. A file whose name
+// gives no user number of 1 or more is passed over. Ends by giving leftover ZOTA*.TMP their .DAT
+// names back. Failure 76 when the user directory is missing, 6 for a total that does not fit.
+void ForEachUserTotal(RunContext& context, const std::string& user_directory,
+                      const UserTotalVisitor& visit);
+
+}  // namespace zota
+
+#endif  // ZOTA_STATS_USER_TOTALS_H_

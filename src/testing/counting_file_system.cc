@@ -1,0 +1,136 @@
+#include "testing/counting_file_system.h"
+
+#include <exception>
+
+#include "platform/failure.h"
+
+namespace zota {
+
+namespace {
+
+std::string LastComponent(const std::string& name) {
+  std::size_t slash = name.find_last_of("\\/");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+class CountingWritableFile : public WritableFile {
+ public:
+  CountingWritableFile(CountingFileSystem& owner, std::unique_ptr<WritableFile> base,
+                       std::string name)
+      : owner_(owner), base_(std::move(base)), name_(std::move(name)) {}
+
+  void Append(std::string_view data) override {
+    if (owner_.Admit("Append", name_)) base_->Append(data);
+  }
+  void Sync() override {
+    if (owner_.Admit("Sync", name_)) base_->Sync();
+  }
+  void Close() override {
+    if (owner_.Admit("Close", name_)) base_->Close();
+  }
+
+ private:
+  CountingFileSystem& owner_;
+  std::unique_ptr<WritableFile> base_;
+  std::string name_;
+};
+
+// What a dropped open hands back: a file that takes nothing, records that are not there.
+class DeadFile : public WritableFile {
+ public:
+  void Append(std::string_view) override {}
+  void Sync() override {}
+  void Close() override {}
+};
+
+class NoRecords : public RecordSource {
+ public:
+  std::uint64_t Size() const override { return 0; }
+  std::size_t ReadAt(std::uint64_t, char*, std::size_t) override { return 0; }
+};
+
+}  // namespace
+
+void CountingFileSystem::FailAt(int call, int code) {
+  fail_at_ = call;
+  fail_code_ = code;
+}
+
+void CountingFileSystem::KillAt(int call) { kill_at_ = call; }
+
+bool CountingFileSystem::Admit(std::string_view operation, const std::string& name,
+                               const std::string& other) {
+  std::string entry(operation);
+  entry += ' ' + LastComponent(name);
+  if (!other.empty()) entry += ' ' + LastComponent(other);
+  if (killed_) {
+    if (std::uncaught_exceptions() > 0) return false;
+    throw SimulatedKill(entry);
+  }
+  ++calls_;
+  log_.push_back(entry);
+  if (calls_ == kill_at_) {
+    killed_ = true;
+    throw SimulatedKill(entry);
+  }
+  if (calls_ == fail_at_) throw Failure(fail_code_, name);
+  return true;
+}
+
+std::string CountingFileSystem::ReadFile(const std::string& name) {
+  return Admit("ReadFile", name) ? base_.ReadFile(name) : std::string();
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::CreateFile(const std::string& name) {
+  if (!Admit("CreateFile", name)) return std::make_unique<DeadFile>();
+  return std::make_unique<CountingWritableFile>(*this, base_.CreateFile(name), name);
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& name) {
+  if (!Admit("AppendFile", name)) return std::make_unique<DeadFile>();
+  return std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name), name);
+}
+
+std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
+  if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
+  return base_.OpenRecords(name);
+}
+
+std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
+                                              char* buffer, std::size_t n) {
+  return Admit("ReadRecordsAt", name) ? base_.ReadRecordsAt(name, offset, buffer, n) : 0;
+}
+
+bool CountingFileSystem::FileExists(const std::string& name) {
+  return Admit("FileExists", name) && base_.FileExists(name);
+}
+
+bool CountingFileSystem::FileExistsInCommonCase(const std::string& name) {
+  return Admit("FileExistsInCommonCase", name) && base_.FileExistsInCommonCase(name);
+}
+
+void CountingFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (Admit("Rename", from, to)) base_.Rename(from, to);
+}
+
+void CountingFileSystem::Replace(const std::string& from, const std::string& to) {
+  if (Admit("Replace", from, to)) base_.Replace(from, to);
+}
+
+void CountingFileSystem::Delete(const std::string& name) {
+  if (Admit("Delete", name)) base_.Delete(name);
+}
+
+std::vector<std::string> CountingFileSystem::ListMatches(const std::string& directory,
+                                                         std::string_view pattern) {
+  if (!Admit("ListMatches", directory, std::string(pattern))) return {};
+  return base_.ListMatches(directory, pattern);
+}
+
+std::unique_ptr<FileLock> CountingFileSystem::Lock(const std::string& name, LockMode mode,
+                                                   int timeout_ms) {
+  if (!Admit("Lock", name)) return nullptr;
+  return base_.Lock(name, mode, timeout_ms);
+}
+
+}  // namespace zota

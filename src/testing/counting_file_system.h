@@ -1,0 +1,79 @@
+// A file layer for tests that forwards to another, counts every call, and at a chosen call
+// either raises a Failure (a disk that gives out) or stops the run dead (a kill).
+#ifndef ZOTA_TESTING_COUNTING_FILE_SYSTEM_H_
+#define ZOTA_TESTING_COUNTING_FILE_SYSTEM_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zota {
+
+// Thrown at the chosen call to stand for the process being killed. It is no Failure and no
+// std::exception, so nothing in the program catches it; only the test does. Every file call
+// after it is dropped unmade, so clean-up in destructors does nothing, as after a real kill.
+// (Bytes already handed to an open file may still be flushed when it is destroyed.)
+class SimulatedKill {
+ public:
+  explicit SimulatedKill(std::string call) : call_(std::move(call)) {}
+  // The call that was not made, as logged ("Delete ZOTA1.DAT").
+  const std::string& call() const { return call_; }
+
+ private:
+  std::string call_;
+};
+
+// Counts the calls of the file layer and of the files it opens (CreateFile, AppendFile, ...,
+// and Append, Sync, Close on a written file); reads of a record file are not counted. Calls are
+// numbered from 1.
+class CountingFileSystem : public FileSystem {
+ public:
+  explicit CountingFileSystem(FileSystem& base) : base_(base) {}
+
+  // Call `call` raises Failure(code, its file name) instead of being made.
+  void FailAt(int call, int code);
+  // Call `call` throws SimulatedKill instead of being made; later calls are dropped (and throw
+  // again unless an exception is already passing).
+  void KillAt(int call);
+  bool killed() const { return killed_; }
+
+  int calls() const { return calls_; }
+  // Every call made or refused, in order: the operation and the file's last component
+  // ("CreateFile ZOTA1.WRK", "Append ZOTA1.WRK", "Rename ZOTA1.TMP ZOTA1.DAT").
+  const std::vector<std::string>& log() const { return log_; }
+
+  std::string ReadFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
+                            std::size_t n) override;
+  bool FileExists(const std::string& name) override;
+  bool FileExistsInCommonCase(const std::string& name) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void Replace(const std::string& from, const std::string& to) override;
+  void Delete(const std::string& name) override;
+  std::vector<std::string> ListMatches(const std::string& directory,
+                                       std::string_view pattern) override;
+  std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
+
+  // Counts one call and applies the fault planned for it; false when the call is to be dropped
+  // (the run was killed). Used by the files it opens as well.
+  bool Admit(std::string_view operation, const std::string& name, const std::string& other = "");
+
+ private:
+  FileSystem& base_;
+  int calls_ = 0;
+  int fail_at_ = 0;
+  int fail_code_ = 0;
+  int kill_at_ = 0;
+  bool killed_ = false;
+  std::vector<std::string> log_;
+};
+
+}  // namespace zota
+
+#endif  // ZOTA_TESTING_COUNTING_FILE_SYSTEM_H_

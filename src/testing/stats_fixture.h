@@ -1,0 +1,67 @@
+// A run of the statistics beside a small board, with the screen kept at every key the program
+// reads (the run clears the screen at its end).
+#ifndef ZOTA_TESTING_STATS_FIXTURE_H_
+#define ZOTA_TESTING_STATS_FIXTURE_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "platform/keyboard.h"
+#include "testing/zota_fixture.h"
+
+namespace zota {
+
+// Scripted keys; a copy of the screen is kept each time a key is asked for.
+class SnapshotKeyboard : public ScriptedKeyboard {
+ public:
+  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
+  std::optional<char> ReadKey() override;
+
+  // screens()[i] is the screen as it stood when key i was asked for.
+  const std::vector<Screen>& screens() const { return screens_; }
+  // Called as each key is asked for, after the copy is kept.
+  std::function<void()> on_key;
+
+ private:
+  const Screen& screen_;
+  std::vector<Screen> screens_;
+};
+
+class StatsFixture : public ZotaFixture {
+ protected:
+  StatsFixture();
+
+  // Runs the whole program with the snapshot keyboard.
+  int RunStats(const std::string& command_tail);
+
+  // ZOTADATE holding a date number as the setup writes it.
+  void WriteResetDate(double date_number);
+  // A tally file: "c: start ; current " lines, each with CR LF.
+  struct Line {
+    int conference;
+    std::int32_t start;
+    std::int32_t current;
+  };
+  void WriteTally(const std::string& name, const std::vector<Line>& lines);
+
+  // The report file as bytes; empty when it does not exist.
+  std::string Report() const;
+
+  // A screen's rows with trailing blanks removed, rows first..last.
+  static std::vector<std::string> ScreenRows(const Screen& screen, int first, int last);
+  // The screen when key i (from 0) was asked for; std::out_of_range when fewer were.
+  const Screen& At(std::size_t key) const;
+
+  SnapshotKeyboard keys_;
+  RunContext stats_context_;
+};
+
+// The text with blanks added so that what follows it starts at `column` (from 1).
+std::string PadTo(std::string text, int column);
+
+}  // namespace zota
+
+#endif  // ZOTA_TESTING_STATS_FIXTURE_H_
