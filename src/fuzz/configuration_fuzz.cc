@@ -32,8 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZOTA_FUZZ_CHECK(f.file() == name, f.ReportLine());
   }
 
-  // The same items read straight from the text give the same result.
-  TextReader reader(content, name);
+  // The same items read straight from the text give the same result, once a LF that ends a
+  // line without a CR before it has one.
+  std::string dos;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) dos += '\r';
+    dos += content[i];
+  }
+  TextReader reader(dos, name);
   try {
     auto items = reader.ReadItems({ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
                                    ItemKind::kText, ItemKind::kText, ItemKind::kText});
