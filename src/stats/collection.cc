@@ -48,7 +48,14 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   Screen& screen = context.screen;
   screen.Print("Working...");
   for (const std::string& name : ListTallyFiles(context)) {
-    CollectFile(screen, context.files.ReadFile(context.OwnFile(name)), tables);
+    const std::string file = context.OwnFile(name);
+    try {
+      CollectFile(screen, context.files.ReadFile(file), tables);
+    } catch (const Failure& failure) {
+      // A number out of range is a fault of this tally file: the report names it.
+      if (!failure.file().empty()) throw;
+      throw Failure(failure.code(), file);
+    }
   }
   screen.Print("  Please Stand-by.");
   screen.NewLine();

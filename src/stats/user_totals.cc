@@ -1,6 +1,7 @@
 #include "stats/user_totals.h"
 
 #include "host/host_file.h"
+#include "platform/failure.h"
 #include "stats/tally_totals.h"
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
@@ -18,7 +19,16 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     if (user < 1) continue;
     std::string user_name =
         LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
-    visit(user_name, TallyFileTotal(context.files.ReadFile(context.OwnFile(name))));
+    const std::string file = context.OwnFile(name);
+    std::int32_t total = 0;
+    try {
+      total = TallyFileTotal(context.files.ReadFile(file));
+    } catch (const Failure& failure) {
+      // A total beyond 32 bits is a fault of this tally file: the report names it.
+      if (!failure.file().empty()) throw;
+      throw Failure(failure.code(), file);
+    }
+    visit(user_name, total);
   }
   RestoreTemporaryNames(context);
 }
