@@ -368,6 +368,8 @@ TEST_F(LogOffTallyTest, OtherUsersFilesAreLeftAlone) {
   auto after = CallerFiles();
   EXPECT_EQ(after["ZOTA2.DAT"], "1: 5 ; 5 \r\n");
   after.erase("ZOTA2.DAT");
+  EXPECT_EQ(after["ZOTA.LCK"], "");
+  after.erase("ZOTA.LCK");
   EXPECT_EQ(after, before);
 }
 

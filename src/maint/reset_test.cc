@@ -69,7 +69,7 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   WriteOwn("ZOTA2.DAT", "1: 3 ; 4 \r\n");
   WriteOwn("ZOTA1.DAT", "1: 5 ; 6 \r\n");
   WriteOwn("ZOTA7.TMP", "2: 1 ; 9 \r\n");  // left by a run that was cut short: not reset
-  WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: left alone
+  WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: removed
   WriteOwn("ZOTA.WHO", " 5 \r\n");
   WriteOwn("ZOTADATE", "old\r\n");
   EXPECT_EQ(Run("/R"), 0);
@@ -86,7 +86,7 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "2: 1 ; 9 \r\n");
   EXPECT_EQ(OwnFileNames(),
             (std::vector<std::string>{"ZOTA.CFG", "ZOTA.WHO", "ZOTA1.DAT", "ZOTA10.DAT",
-                                      "ZOTA2.DAT", "ZOTA7.DAT", "ZOTA8.WRK", "ZOTADATE"}));
+                                      "ZOTA2.DAT", "ZOTA7.DAT", "ZOTADATE"}));
   EXPECT_EQ(ReadOwn("ZOTADATE"), kDateLine);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(screen_.window_top(), 1);

@@ -8,8 +8,10 @@
 #include "console/keyboard_question.h"
 #include "host/host_file.h"
 #include "store/own_files.h"
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
+#include "store/tally_walk.h"
 
 namespace zota {
 
@@ -89,7 +91,16 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
     if (!AnswerIsYes(answer.text)) return 0;
-    for (const std::string& name : old_files) context.files.Delete(context.OwnFile(name));
+  }
+  // Taken after the question, so that log-offs on other nodes are not kept waiting while the
+  // operator thinks.
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  RemoveStaleWorkingFiles(context);
+  if (!old_files.empty()) {
+    // Listed again under the lock: a log-off may have made a tally file during the question.
+    for (const std::string& name : ListTallyFiles(context)) {
+      context.files.Delete(context.OwnFile(name));
+    }
     // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
     std::string date_file = context.OwnFile(kResetDateFile);
     if (context.files.FileExists(date_file)) context.files.Delete(date_file);

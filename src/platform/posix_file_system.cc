@@ -107,7 +107,7 @@ class PosixWritableFile : public WritableFile {
   ~PosixWritableFile() override {
     try {
       Close();
-    } catch (...) {
+    } catch (const Failure&) {
       // A destructor must not throw; a caller that cares about the outcome calls Close.
     }
   }

@@ -41,6 +41,7 @@ void BuildNewContent(TextReader& reader, TallyRewrite& rewrite, std::string& out
 
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   FileSystem& files = context.files;
+  RemoveStaleWorkingFiles(context);
   std::string out;  // reused: one buffer for every file
   for (const std::string& name : ListTallyFiles(context)) {
     rewrite.Announce(name);
@@ -62,7 +63,7 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
     rewrite.Finished(name);
   }
   rewrite.Announce("");
-  RestoreTemporaryNames(context);
+  RenameTemporaryNamesBack(context);
 }
 
 std::int32_t TallyValue(double value, const std::string& file_name) {

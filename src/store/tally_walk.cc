@@ -1,5 +1,6 @@
 #include "store/tally_walk.h"
 
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 
 namespace zota {
@@ -9,9 +10,24 @@ std::vector<std::string> ListTallyFiles(RunContext& context) {
 }
 
 void RestoreTemporaryNames(RunContext& context) {
+  if (context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty()) return;
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
+  // log-off of their user since.
+  RenameTemporaryNamesBack(context);
+}
+
+void RenameTemporaryNamesBack(RunContext& context) {
   for (const std::string& name :
        context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
     context.files.Rename(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
+  }
+}
+
+void RemoveStaleWorkingFiles(RunContext& context) {
+  for (const std::string& name :
+       context.files.ListMatches(context.caller_directory, kWorkingPattern)) {
+    context.files.Delete(context.OwnFile(name));
   }
 }
 

@@ -12,9 +12,17 @@ namespace zota {
 // The names of all ZOTA*.DAT in the caller directory, listed once, by user number.
 std::vector<std::string> ListTallyFiles(RunContext& context);
 
-// Gives every ZOTA*.TMP in the caller directory its .DAT name back (Failure 58 when a .DAT of
-// that name exists).
+// For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
+// lock exclusive for it. With no leftover (the usual case) it takes no lock.
 void RestoreTemporaryNames(RunContext& context);
+
+// The same restoring for a run that already holds the run lock exclusive (Failure 58 when a
+// .DAT of that name exists).
+void RenameTemporaryNamesBack(RunContext& context);
+
+// Deletes every ZOTA*.WRK left by a killed run. Only for a run that holds the run lock
+// exclusive: no other run is then writing one.
+void RemoveStaleWorkingFiles(RunContext& context);
 
 }  // namespace zota
 

@@ -103,7 +103,8 @@ bool ZotaFixture::OwnExists(const std::string& name) const {
 std::vector<std::string> ZotaFixture::OwnFileNames() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(caller_dir_)) {
-    names.push_back(entry.path().filename().string());
+    std::string name = entry.path().filename().string();
+    if (name != "ZOTA.LCK") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
