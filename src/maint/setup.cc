@@ -85,9 +85,12 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
-  std::vector<std::string> old_files =
-      context.files.ListMatches(context.caller_directory, kTallyPattern);
-  if (!old_files.empty()) {
+  // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
+  // later come back over the new one.
+  const bool old_files =
+      !context.files.ListMatches(context.caller_directory, kTallyPattern).empty() ||
+      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+  if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
     if (!AnswerIsYes(answer.text)) return 0;
@@ -96,10 +99,12 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   // operator thinks.
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   RemoveStaleWorkingFiles(context);
-  if (!old_files.empty()) {
+  if (old_files) {
     // Listed again under the lock: a log-off may have made a tally file during the question.
-    for (const std::string& name : ListTallyFiles(context)) {
-      context.files.Delete(context.OwnFile(name));
+    for (std::string_view pattern : {kTallyPattern, kTemporaryPattern}) {
+      for (const std::string& name : context.files.ListMatches(context.caller_directory, pattern)) {
+        context.files.Delete(context.OwnFile(name));
+      }
     }
     // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
     std::string date_file = context.OwnFile(kResetDateFile);

@@ -24,6 +24,13 @@ void RenameTemporaryNamesBack(RunContext& context) {
   }
 }
 
+void TakeBackLeftoverTallies(RunContext& context) {
+  for (const std::string& name :
+       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+    context.files.Replace(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
+  }
+}
+
 void RemoveStaleWorkingFiles(RunContext& context) {
   for (const std::string& name :
        context.files.ListMatches(context.caller_directory, kWorkingPattern)) {

@@ -20,6 +20,12 @@ void RestoreTemporaryNames(RunContext& context);
 // .DAT of that name exists).
 void RenameTemporaryNamesBack(RunContext& context);
 
+// Gives every leftover ZOTA*.TMP its .DAT name back before a walk that rewrites the tally files,
+// so that the walk rewrites it too. A .TMP beside its .DAT is the newer of the two (a walk
+// writes the .TMP whole before it deletes the .DAT) and takes the .DAT's place. Only for a run
+// that holds the run lock exclusive.
+void TakeBackLeftoverTallies(RunContext& context);
+
 // Deletes every ZOTA*.WRK left by a killed run. Only for a run that holds the run lock
 // exclusive: no other run is then writing one.
 void RemoveStaleWorkingFiles(RunContext& context);

@@ -79,9 +79,7 @@ ZotaFixture::ZotaFixture()
   WriteConfiguration();
 }
 
-int ZotaFixture::Run(const std::string& command_tail) {
-  return RunProgram(context_, command_tail);
-}
+int ZotaFixture::Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
 
 void ZotaFixture::WriteConfiguration() {
   WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + board_.conference_dir() +
