@@ -18,7 +18,11 @@ namespace zota {
 
 namespace {
 
-void DeleteUnlessMissing(FileSystem& files, const std::string& name) {
+// ZOTA's own files are created in upper case, so they are looked for in the common spellings
+// only: a missing one then costs no listing of a caller directory of thousands of tally files.
+// Another run (a log-off on another node) may delete the same file a moment before.
+void DeleteIfPresent(FileSystem& files, const std::string& name) {
+  if (!files.FileExistsInCommonCase(name)) return;
   try {
     files.Delete(name);
   } catch (const Failure& failure) {
@@ -39,7 +43,7 @@ std::int16_t ReadUserNumber(RunContext& context, double given) {
 // was given.
 void TakeWhoFileAway(RunContext& context, double given) {
   if (given > 0) {
-    DeleteUnlessMissing(context.files, context.OwnFile(kWhoFile));
+    DeleteIfPresent(context.files, context.OwnFile(kWhoFile));
   } else {
     DeleteWhoFile(context);
   }
@@ -63,19 +67,15 @@ int ShowUserDataNotFound(RunContext& context) {
 // user's tally again in one atomic step, so a kill on either side of it loses nothing.
 void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
   std::string set_aside = context.OwnFile(TemporaryTallyFileName(user));
-  if (context.files.FileExists(set_aside)) {
+  if (context.files.FileExistsInCommonCase(set_aside)) {
     context.files.Replace(set_aside, context.OwnFile(TallyFileName(user)));
   }
 }
 
 // A user without a tally file starts from an empty one.
 TextReader ReadOldTally(RunContext& context, const std::string& tally) {
-  try {
-    return TextReader(context.files.ReadFile(tally), tally);
-  } catch (const Failure& failure) {
-    if (failure.code() != kFileNotFound) throw;
-    return TextReader("", tally);
-  }
+  if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
+  return TextReader(context.files.ReadFile(tally), tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -83,7 +83,7 @@ TextReader ReadOldTally(RunContext& context, const std::string& tally) {
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally) {
   std::string tally = context.OwnFile(TallyFileName(user));
   if (new_tally.empty()) {
-    DeleteUnlessMissing(context.files, tally);
+    DeleteIfPresent(context.files, tally);
     return;
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
@@ -97,7 +97,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
     // The failure that stopped the write is the one to report; a working file that cannot be
     // removed either is emptied by this user's next run.
     try {
-      DeleteUnlessMissing(context.files, working);
+      DeleteIfPresent(context.files, working);
     } catch (const Failure&) {
     }
     throw;
@@ -144,9 +144,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
-      HostFile last_read =
-          OpenHostFile(context.files, last_read_directory + suffix, kLastReadRecordLength);
-      std::int32_t pointer = last_read.ReadInt32(user);
+      std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
       if (pointer > 0) {
         screen.Print(".");
         merge.Add(conference, pointer);

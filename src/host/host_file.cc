@@ -84,6 +84,17 @@ HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_len
   return HostFile(files.OpenRecords(name), record_length, name);
 }
 
+std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number) {
+  // Opened first, as every record read is, so that a missing directory is told before a bad
+  // record number.
+  if (number <= 0) return OpenHostFile(files, name, kLastReadRecordLength).ReadInt32(number);
+  char bytes[kLastReadRecordLength] = {};
+  if (number > std::numeric_limits<std::int64_t>::max() / kLastReadRecordLength) return 0;
+  auto offset = static_cast<std::uint64_t>(number - 1) * kLastReadRecordLength;
+  files.ReadRecordsAt(name, offset, bytes, sizeof bytes);
+  return DecodeFixed32(bytes);
+}
+
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length) {
   auto at = static_cast<std::size_t>(offset);
   if (offset < 0 || at >= record.size()) return std::string();

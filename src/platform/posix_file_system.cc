@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -323,18 +324,39 @@ std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& nam
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
-std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+namespace {
+
+// Opens a record file for reading; -1 when it is missing. A missing record file reads as empty
+// and stays missing: never create another program's file.
+int OpenRecordFile(const std::string& name) {
   std::string native = NativeName(name);
-  int raw_fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw_fd < 0 && errno == ENOENT) {
-    // A missing record file reads as empty and stays missing: never create another program's
-    // file.
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
     ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
-    if (resolved.lookup == Lookup::kFileMissing) return std::make_unique<MappedRecords>();
+    if (resolved.lookup == Lookup::kFileMissing) return -1;
     if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
-    raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (raw_fd < 0) Fail(errno, name);
+  if (fd < 0) Fail(errno, name);
+  return fd;
+}
+
+bool RegularFileExists(const std::string& name, Spellings spellings) {
+  std::string native = NativeName(name);
+  struct stat st;
+  if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  if (errno == ENOTDIR) return false;
+  if (errno != ENOENT) Fail(errno, name);
+  ResolvedName resolved = ResolveName(native, spellings, name);
+  return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+  int raw_fd = OpenRecordFile(name);
+  if (raw_fd < 0) return std::make_unique<MappedRecords>();
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
   if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
@@ -345,15 +367,30 @@ std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& na
   return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
 }
 
+std::size_t PosixFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
+                                           char* buffer, std::size_t n) {
+  int raw_fd = OpenRecordFile(name);
+  if (raw_fd < 0) return 0;
+  Descriptor fd(raw_fd);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - n) return 0;
+  // A directory fails the read (EISDIR, 75) as it fails OpenRecords, without a stat first.
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(fd.get(), buffer + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 bool PosixFileSystem::FileExists(const std::string& name) {
-  std::string native = NativeName(name);
-  struct stat st;
-  if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-  if (errno == ENOTDIR) return false;
-  if (errno != ENOENT) Fail(errno, name);
-  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
-  return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return RegularFileExists(name, Spellings::kAll);
+}
+
+bool PosixFileSystem::FileExistsInCommonCase(const std::string& name) {
+  return RegularFileExists(name, Spellings::kCommon);
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {

@@ -336,6 +336,28 @@ TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
   EXPECT_EQ(std::string(buffer, 4), "1234");
 }
 
+TEST_F(PosixFileSystemTest, ARecordIsReadInOneStepKeepingNothingOpen) {
+  Write("msgs/sfmsg01.lmr", "0123456789");
+  Write("msgs/SFMSG02.LMR", "");
+  temp_.MakeDirectory("msgs/SFMSG03.LMR");
+  int before = OpenDescriptorCount();
+  char buffer[4] = {1, 1, 1, 1};
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 4, buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "4567");
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 8, buffer, 4), 2u);
+  EXPECT_EQ(std::string(buffer, 2), "89");
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 1ull << 40, buffer, 4), 0u);
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG02.LMR"), 0, buffer, 4), 0u);
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG07.LMR"), 0, buffer, 4), 0u);
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  EXPECT_EQ(Entries("msgs"),
+            (std::vector<std::string>{"SFMSG02.LMR", "SFMSG03.LMR", "sfmsg01.lmr"}));
+  EXPECT_EQ(FailureOf([&] { files_.ReadRecordsAt(Dos("msgs\\SFMSG03.LMR"), 0, buffer, 4); }),
+            Fails(75, Dos("msgs\\SFMSG03.LMR")));
+  EXPECT_EQ(FailureOf([&] { files_.ReadRecordsAt(Dos("nodir\\SFMSG01.LMR"), 0, buffer, 4); }),
+            Fails(76, Dos("nodir\\SFMSG01.LMR")));
+}
+
 TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) {
   for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA12345.DAT", "ZOTA1.TMP", "ZOTA.DAT",
                            ".ZOTA4.DAT", "ZOTA7.DAT.WRK", "target", "ZOTA.WHO"}) {
@@ -376,6 +398,21 @@ TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
   EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR")));
   EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO")));
   EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X")));
+}
+
+TEST_F(PosixFileSystemTest, FileExistsInCommonCaseLooksForTheSpellingsACreatedFileTakes) {
+  Write("ZOTA1.DAT", "");
+  Write("zota2.dat", "");
+  Write("Zota3.Dat", "");
+  temp_.MakeDirectory("ZOTA4.DAT");
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA1.DAT")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("zota1.dat")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA2.DAT")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("Zota3.Dat")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA3.DAT")));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA4.DAT")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("NODIR\\ZOTA1.DAT")));
 }
 
 TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {

@@ -133,8 +133,17 @@ std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string&
   return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);
 }
 
+std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
+                                              char* buffer, std::size_t n) {
+  return Admit("ReadRecordsAt", name) ? base_.ReadRecordsAt(name, offset, buffer, n) : 0;
+}
+
 bool CountingFileSystem::FileExists(const std::string& name) {
   return Admit("FileExists", name) && base_.FileExists(name);
+}
+
+bool CountingFileSystem::FileExistsInCommonCase(const std::string& name) {
+  return Admit("FileExistsInCommonCase", name) && base_.FileExistsInCommonCase(name);
 }
 
 void CountingFileSystem::Rename(const std::string& from, const std::string& to) {
