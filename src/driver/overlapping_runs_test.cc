@@ -63,11 +63,17 @@ std::string Line(int conference, std::int32_t start, std::int32_t current) {
          std::to_string(current) + " \r\n";
 }
 
-// One node: its caller reads, logs off; 200 times. Returns the number of runs that failed.
+// One node: its caller reads, logs off; 200 times. The last node's caller keeps leaving every
+// conference and coming back for a while, so that its tally file goes and comes while the
+// sysop's runs list the tally files. Returns the number of runs that failed.
 int RunNode(const std::string& caller_dir, const BoardFiles& board, int user) {
   int failed = 0;
   for (int call = 1; call <= kLogOffs; ++call) {
-    bool moved = WritePointer(board.LastReadPath(1), user, ReadingPointer(user, call));
+    bool away = user == kNodes && call >= kLogOffs / 2 && call < kLogOffs * 3 / 4 && call % 2 == 0;
+    bool moved = WritePointer(board.LastReadPath(1), user, away ? 0 : ReadingPointer(user, call));
+    if (user == kNodes) {
+      moved = moved && WritePointer(board.LastReadPath(2), user, away ? 0 : StayingPointer(user));
+    }
     if (call == kLogOffs / 2) moved = moved && WritePointer(board.LastReadPath(4), user, 0);
     if (call == kLogOffs) {
       moved = moved && WritePointer(board.LastReadPath(3), user, kLastCallPointer);

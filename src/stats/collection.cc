@@ -48,7 +48,9 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   Screen& screen = context.screen;
   screen.Print("Working...");
   for (const std::string& name : ListTallyFiles(context)) {
-    CollectFile(screen, context.files.ReadFile(context.OwnFile(name)), tables);
+    if (std::optional<std::string> content = ReadListedTally(context, name)) {
+      CollectFile(screen, *content, tables);
+    }
   }
   screen.Print("  Please Stand-by.");
   screen.NewLine();

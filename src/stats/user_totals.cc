@@ -18,7 +18,8 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     if (user < 1) continue;
     std::string user_name =
         LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
-    visit(user_name, TallyFileTotal(context.files.ReadFile(context.OwnFile(name))));
+    std::optional<std::string> content = ReadListedTally(context, name);
+    if (content) visit(user_name, TallyFileTotal(*content));
   }
   RestoreTemporaryNames(context);
 }

@@ -1,5 +1,6 @@
 #include "store/tally_walk.h"
 
+#include "platform/failure.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
 
@@ -7,6 +8,15 @@ namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
   return context.files.ListMatches(context.caller_directory, kTallyPattern);
+}
+
+std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
+  try {
+    return context.files.ReadFile(context.OwnFile(name));
+  } catch (const Failure& failure) {
+    if (failure.code() != kFileNotFound) throw;
+    return std::nullopt;
+  }
 }
 
 void RestoreTemporaryNames(RunContext& context) {

@@ -2,6 +2,7 @@
 #ifndef ZOTA_STORE_TALLY_WALK_H_
 #define ZOTA_STORE_TALLY_WALK_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace zota {
 
 // The names of all ZOTA*.DAT in the caller directory, listed once, by user number.
 std::vector<std::string> ListTallyFiles(RunContext& context);
+
+// The content of a tally file a read-only walk listed; nullopt when it is gone by now (a log-off
+// on another node deleted the tally of a user left with no conference). Other failures are
+// raised.
+std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
 
 // For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
 // lock exclusive for it. With no leftover (the usual case) it takes no lock.
