@@ -8,6 +8,7 @@
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/who_file.h"
 #include "textio/text_reader.h"
@@ -29,19 +30,23 @@ void DeleteIfPresent(FileSystem& files, const std::string& name) {
   }
 }
 
-// The user whose tally is brought up to date; ZOTA.WHO is gone afterwards.
-std::int16_t TakeUserNumber(RunContext& context, double given) {
+// The user whose tally is brought up to date.
+std::int16_t ReadUserNumber(RunContext& context, double given) {
+  // A number given is used as it stands, not passed through ZOTA.WHO: that file is shared by
+  // every node, and a log-on or another log-off in between would change whose tally this run
+  // updates.
+  if (given > 0) return ToInteger16(given);
+  return ReadWhoFile(context);
+}
+
+// ZOTA.WHO is gone afterwards. Another log-off may have deleted it a moment ago when the number
+// was given.
+void TakeWhoFileAway(RunContext& context, double given) {
   if (given > 0) {
-    // A number given is used as it stands, not passed through ZOTA.WHO: that file is shared by
-    // every node, and a log-on or another log-off in between would change whose tally this run
-    // updates.
-    std::int16_t user = ToInteger16(given);
     DeleteIfPresent(context.files, context.OwnFile(kWhoFile));
-    return user;
+  } else {
+    DeleteWhoFile(context);
   }
-  std::int16_t user = ReadWhoFile(context);
-  DeleteWhoFile(context);
-  return user;
 }
 
 int ShowUserDataNotFound(RunContext& context) {
@@ -114,7 +119,16 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   double given = TextToNumber(switch_rest);
   std::int16_t user;
   try {
-    user = TakeUserNumber(context, given);
+    user = ReadUserNumber(context, given);
+  } catch (const Failure&) {
+    return ShowUserDataNotFound(context);
+  }
+  // The number is read before any wait, so that a log-on on another node meanwhile cannot
+  // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
+  // a run that gives up waiting leaves it for the same log-off to be run again.
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  try {
+    TakeWhoFileAway(context, given);
   } catch (const Failure&) {
     return ShowUserDataNotFound(context);
   }

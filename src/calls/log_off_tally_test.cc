@@ -350,6 +350,8 @@ TEST_F(LogOffTallyTest, OtherUsersFilesAreLeftAlone) {
   auto after = CallerFiles();
   EXPECT_EQ(after["ZOTA2.DAT"], "1: 5 ; 5 \r\n");
   after.erase("ZOTA2.DAT");
+  EXPECT_EQ(after["ZOTA.LCK"], "");
+  after.erase("ZOTA.LCK");
   EXPECT_EQ(after, before);
 }
 
@@ -408,6 +410,7 @@ TEST_F(LogOffTallyTest, EightLogOffsStartedTogetherInOneCallerDirectoryAllLand) 
 
   auto expected = caller_files;
   expected.erase("ZOTA.WHO");
+  expected["ZOTA.LCK"] = "";  // the run lock, held shared by every log-off
   for (int user = 1; user <= 8; ++user) {
     std::string p = " " + std::to_string(user * 10) + " ";
     std::string q = " " + std::to_string(user * 10 + 3) + " ";

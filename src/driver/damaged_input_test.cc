@@ -27,6 +27,7 @@ constexpr uid_t kNobody = 65534;
 // The content of a file the run deletes, and of one whose content the clock decides.
 const std::string kGone = "<gone>";
 const std::string kAnyContent = "<any>";
+const std::string kRunLockFile = "ZOTA.LCK";
 
 // Every file under a directory with its content; directories and unreadable entries as marks.
 std::map<std::string, std::string> Snapshot(const std::string& root) {
@@ -562,6 +563,11 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
       }
     }
     std::map<std::string, std::string> after = Snapshot(fresh.caller_dir_);
+    // The run lock's file stays once made; it holds nothing.
+    if (after.count(kRunLockFile) != 0 && before.count(kRunLockFile) == 0) {
+      EXPECT_EQ(after[kRunLockFile], "");
+      after.erase(kRunLockFile);
+    }
     for (const auto& [name, content] : c.changed) {
       if (content == kAnyContent && after.count(name) != 0) after[name] = kAnyContent;
     }

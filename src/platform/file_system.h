@@ -85,7 +85,8 @@ class FileSystem {
   virtual std::vector<std::string> ListMatches(const std::string& directory,
                                                std::string_view pattern) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
-  // `timeout_ms` for it; nullptr when the time ran out.
+  // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before
+  // the shared ones asked for after it. The system releases a lock of a killed process.
   virtual std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode,
                                          int timeout_ms) = 0;
 };

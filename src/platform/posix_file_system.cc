@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +107,7 @@ class PosixWritableFile : public WritableFile {
   ~PosixWritableFile() override {
     try {
       Close();
-    } catch (...) {
+    } catch (const Failure&) {
       // A destructor must not throw; a caller that cares about the outcome calls Close.
     }
   }
@@ -234,6 +233,40 @@ void RenameNoReplace(const std::string& from_path, const std::string& to_path,
   struct stat st;
   if (lstat(to_path.c_str(), &st) == 0) Fail(EEXIST, to);
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
+}
+
+// The two bytes of a lock file that Lock locks; the file itself stays empty.
+constexpr off_t kGateByte = 0;
+constexpr off_t kStoreByte = 1;
+
+// Locks one byte with an open-file-description lock, which the system drops with the last
+// descriptor of the open file, also when the process is killed. False when the deadline passed
+// first.
+bool LockByte(int fd, off_t byte, short type, std::chrono::steady_clock::time_point deadline,
+              const std::string& name) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) Fail(errno, name);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kLockPollInterval, deadline - now));
+  }
+  return true;
+}
+
+void UnlockByte(int fd, off_t byte, const std::string& name) {
+  struct flock lock = {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &lock) != 0) Fail(errno, name);
 }
 
 bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
@@ -454,16 +487,14 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
                                                 int timeout_ms) {
   Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kCommon);
-  int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (flock(fd.get(), operation) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) Fail(errno, name);
-    auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return nullptr;
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(kLockPollInterval, deadline - now));
-  }
+  short type = mode == LockMode::kShared ? F_RDLCK : F_WRLCK;
+  // Whoever waits for the store byte holds the gate byte meanwhile: an exclusive lock keeps it,
+  // so that shared ones asked for after it wait behind it instead of keeping it out for as long
+  // as they overlap one another; a shared lock lets it go once in.
+  if (!LockByte(fd.get(), kGateByte, type, deadline, name)) return nullptr;
+  if (!LockByte(fd.get(), kStoreByte, type, deadline, name)) return nullptr;
+  if (mode == LockMode::kShared) UnlockByte(fd.get(), kGateByte, name);
   return std::make_unique<PosixFileLock>(std::move(fd));
 }
 

@@ -440,5 +440,22 @@ TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
   EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
 }
 
+TEST_F(PosixFileSystemTest, AWaitingExclusiveLockGoesBeforeLaterSharedOnes) {
+  // Shared holders that keep overlapping one another must not keep an exclusive one out.
+  std::string name = Dos("ZOTA.LCK");
+  auto reader = files_.Lock(name, LockMode::kShared, 0);
+  ASSERT_NE(reader, nullptr);
+  std::unique_ptr<FileLock> writer;
+  std::thread waiting([&] { writer = files_.Lock(name, LockMode::kExclusive, 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr) << "let in before the writer";
+  reader.reset();
+  waiting.join();
+  ASSERT_NE(writer, nullptr);
+  writer.reset();
+  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
+}
+
 }  // namespace
 }  // namespace zota

@@ -19,14 +19,15 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     if (user < 1) continue;
     std::string user_name =
         LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
-    const std::string file = context.OwnFile(name);
+    std::optional<std::string> content = ReadListedTally(context, name);
+    if (!content) continue;
     std::int32_t total = 0;
     try {
-      total = TallyFileTotal(context.files.ReadFile(file));
+      total = TallyFileTotal(*content);
     } catch (const Failure& failure) {
       // A total beyond 32 bits is a fault of this tally file: the report names it.
       if (!failure.file().empty()) throw;
-      throw Failure(failure.code(), file);
+      throw Failure(failure.code(), context.OwnFile(name));
     }
     visit(user_name, total);
   }
