@@ -7,6 +7,7 @@
 
 #include "host/host_file.h"
 #include "platform/failure.h"
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
 #include "store/tally_rewrite.h"
@@ -87,8 +88,10 @@ class AllCallersRewrite : public TallyRewrite {
 }  // namespace
 
 int RunAllCallersTally(RunContext& context, const std::string& last_read_directory) {
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   AllCallersRewrite rewrite(context.screen, context.files, last_read_directory);
   RewriteEveryTallyFile(context, rewrite);
+  lock.reset();  // not held through the pause
   Screen& screen = context.screen;
   screen.Print("ALL DONE!");
   screen.NewLine();

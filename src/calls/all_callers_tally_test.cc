@@ -87,23 +87,24 @@ TEST_F(AllCallersTest, OneScreenLinePerFileThenAllDone) {
   board_.SetLastRead(1, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
   WriteOwn("ZOTA10.DAT", "1: 1 ; 1 \r\n");
   WriteOwn("ZOTA2.DAT", "1: 1 ; 1 \r\n");
-  WriteOwn("ZOTA4.TMP", "1: 1 ; 1 \r\n");  // left by a run cut short: comes back as it is
+  WriteOwn("ZOTA4.TMP", "1: 1 ; 1 \r\n");  // left by a walk cut short: brought up to date too
   EXPECT_EQ(RunAll(), 0);
   EXPECT_EQ(keyboard_at_pause_.pauses(), std::vector<int>{2});
   EXPECT_EQ(Shown(1), std::string(21, ' ') + std::string(kTitleLine));
   EXPECT_EQ(Shown(3), "Reading ZOTA2.DAT        Updated!");
-  EXPECT_EQ(Shown(4), "Reading ZOTA10.DAT       Updated!");
-  EXPECT_EQ(Shown(5), "Reading ALL DONE!");
-  EXPECT_EQ(Shown(6), "");
+  EXPECT_EQ(Shown(4), "Reading ZOTA4.DAT        Updated!");
+  EXPECT_EQ(Shown(5), "Reading ZOTA10.DAT       Updated!");
+  EXPECT_EQ(Shown(6), "Reading ALL DONE!");
+  EXPECT_EQ(Shown(7), "");
   const Screen& shown = keyboard_at_pause_.shown();
   for (int column : {1, 17, 25, 33}) {
     EXPECT_EQ(shown.At(3, column).foreground, column < 25 ? 15 : 10) << column;
     EXPECT_EQ(shown.At(3, column).background, 0) << column;
   }
-  EXPECT_EQ(shown.At(5, 1).foreground, 15);
+  EXPECT_EQ(shown.At(6, 1).foreground, 15);
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 1 ; 6 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA10.DAT"), "1: 1 ; 14 \r\n");
-  EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "1: 1 ; 1 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "1: 1 ; 8 \r\n");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(screen_.window_top(), 1);
   EXPECT_EQ(screen_.window_bottom(), 25);

@@ -8,6 +8,7 @@
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/who_file.h"
 #include "textio/text_reader.h"
@@ -17,7 +18,11 @@ namespace zota {
 
 namespace {
 
-void DeleteUnlessMissing(FileSystem& files, const std::string& name) {
+// ZOTA's own files are created in upper case, so they are looked for in the common spellings
+// only: a missing one then costs no listing of a caller directory of thousands of tally files.
+// Another run (a log-off on another node) may delete the same file a moment before.
+void DeleteIfPresent(FileSystem& files, const std::string& name) {
+  if (!files.FileExistsInCommonCase(name)) return;
   try {
     files.Delete(name);
   } catch (const Failure& failure) {
@@ -25,19 +30,23 @@ void DeleteUnlessMissing(FileSystem& files, const std::string& name) {
   }
 }
 
-// The user whose tally is brought up to date; ZOTA.WHO is gone afterwards.
-std::int16_t TakeUserNumber(RunContext& context, double given) {
+// The user whose tally is brought up to date.
+std::int16_t ReadUserNumber(RunContext& context, double given) {
+  // A number given is used as it stands, not passed through ZOTA.WHO: that file is shared by
+  // every node, and a log-on or another log-off in between would change whose tally this run
+  // updates.
+  if (given > 0) return ToInteger16(given);
+  return ReadWhoFile(context);
+}
+
+// ZOTA.WHO is gone afterwards. Another log-off may have deleted it a moment ago when the number
+// was given.
+void TakeWhoFileAway(RunContext& context, double given) {
   if (given > 0) {
-    // A number given is used as it stands, not passed through ZOTA.WHO: that file is shared by
-    // every node, and a log-on or another log-off in between would change whose tally this run
-    // updates. Another log-off may have deleted ZOTA.WHO a moment ago.
-    std::int16_t user = ToInteger16(given);
-    DeleteUnlessMissing(context.files, context.OwnFile(kWhoFile));
-    return user;
+    DeleteIfPresent(context.files, context.OwnFile(kWhoFile));
+  } else {
+    DeleteWhoFile(context);
   }
-  std::int16_t user = ReadWhoFile(context);
-  DeleteWhoFile(context);
-  return user;
 }
 
 int ShowUserDataNotFound(RunContext& context) {
@@ -58,19 +67,15 @@ int ShowUserDataNotFound(RunContext& context) {
 // user's tally again in one atomic step, so a kill on either side of it loses nothing.
 void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
   std::string set_aside = context.OwnFile(TemporaryTallyFileName(user));
-  if (context.files.FileExists(set_aside)) {
+  if (context.files.FileExistsInCommonCase(set_aside)) {
     context.files.Replace(set_aside, context.OwnFile(TallyFileName(user)));
   }
 }
 
 // A user without a tally file starts from an empty one.
 TextReader ReadOldTally(RunContext& context, const std::string& tally) {
-  try {
-    return TextReader(context.files.ReadFile(tally), tally);
-  } catch (const Failure& failure) {
-    if (failure.code() != kFileNotFound) throw;
-    return TextReader("", tally);
-  }
+  if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
+  return TextReader(context.files.ReadFile(tally), tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -78,7 +83,7 @@ TextReader ReadOldTally(RunContext& context, const std::string& tally) {
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally) {
   std::string tally = context.OwnFile(TallyFileName(user));
   if (new_tally.empty()) {
-    DeleteUnlessMissing(context.files, tally);
+    DeleteIfPresent(context.files, tally);
     return;
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
@@ -92,7 +97,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
     // The failure that stopped the write is the one to report; a working file that cannot be
     // removed either is emptied by this user's next run.
     try {
-      DeleteUnlessMissing(context.files, working);
+      DeleteIfPresent(context.files, working);
     } catch (const Failure&) {
     }
     throw;
@@ -114,7 +119,16 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   double given = TextToNumber(switch_rest);
   std::int16_t user;
   try {
-    user = TakeUserNumber(context, given);
+    user = ReadUserNumber(context, given);
+  } catch (const Failure&) {
+    return ShowUserDataNotFound(context);
+  }
+  // The number is read before any wait, so that a log-on on another node meanwhile cannot
+  // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
+  // a run that gives up waiting leaves it for the same log-off to be run again.
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  try {
+    TakeWhoFileAway(context, given);
   } catch (const Failure&) {
     return ShowUserDataNotFound(context);
   }
@@ -130,8 +144,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
-      std::int32_t pointer =
-          ReadInt32Once(context.files, last_read_directory + suffix, kLastReadRecordLength, user);
+      std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
       if (pointer > 0) {
         screen.Print(".");
         merge.Add(conference, pointer);

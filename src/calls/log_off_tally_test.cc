@@ -1,6 +1,9 @@
 #include "calls/log_off_tally.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -9,34 +12,12 @@
 #include <vector>
 
 #include "console/title_line.h"
+#include "testing/screen_recorder.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
 namespace {
-
-// Keeps the last screen that showed anything: what a run had printed before it cleared the
-// screen at its end.
-class LastScreen : public ScreenDisplay {
- public:
-  void Changed(const Screen& screen) override { Keep(screen); }
-  void LeavingRow(const Screen& screen, int) override { Keep(screen); }
-  void Beep() override {}
-  void Flush(const Screen& screen) override { Keep(screen); }
-  const Screen& screen() const { return last_; }
-  std::string Row(int row) const { return last_.TrimmedRow(row); }
-
- private:
-  void Keep(const Screen& screen) {
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      if (!screen.TrimmedRow(row).empty()) {
-        last_ = screen;
-        return;
-      }
-    }
-  }
-  Screen last_;
-};
 
 // Every file under a directory with its bytes, by path relative to it.
 std::map<std::string, std::string> FilesUnder(const std::string& directory) {
@@ -61,6 +42,7 @@ class LogOffTallyTest : public ZotaFixture {
       board_.SetPointer(static_cast<int>(i) + 1, user, pointers[i]);
     }
   }
+  static std::string TallyName(int user) { return "ZOTA" + std::to_string(user) + ".DAT"; }
   std::map<std::string, std::string> CallerFiles() const { return FilesUnder(caller_dir_); }
   std::map<std::string, std::string> HostFiles() const {
     return FilesUnder(temp_.path() + "/board");
@@ -73,7 +55,7 @@ class LogOffTallyTest : public ZotaFixture {
     EXPECT_EQ(screen_.foreground(), 7);
   }
 
-  LastScreen last_screen_;
+  ScreenRecorder last_screen_;
 };
 
 TEST_F(LogOffTallyTest, MergesTheOldTallyWithThePresentPointers) {
@@ -160,7 +142,7 @@ TEST_F(LogOffTallyTest, ScreenOfARun) {
   EXPECT_EQ(ReadOwn("ZOTA12.DAT"), "1: 8 ; 8 \r\n3: 3 ; 3 \r\n4: 1 ; 1 \r\n");
   EXPECT_FALSE(OwnExists("ZOTA.WHO"));
 
-  const Screen& shown = last_screen_.screen();
+  const Screen& shown = last_screen_.last();
   EXPECT_EQ(last_screen_.Row(1), std::string(21, ' ') + std::string(kTitleLine));
   EXPECT_EQ(last_screen_.Row(2), "");
   EXPECT_EQ(last_screen_.Row(3), "Updating.!.!!.!.DONE!");
@@ -204,7 +186,7 @@ TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoFile) {
 
     EXPECT_EQ(Run(c.tail), 0) << c.what;
     EXPECT_EQ(last_screen_.Row(3), "User data not found!") << c.what;
-    EXPECT_EQ(last_screen_.screen().At(3, 1).foreground, 4) << c.what;
+    EXPECT_EQ(last_screen_.last().At(3, 1).foreground, 4) << c.what;
     EXPECT_EQ(last_screen_.Row(4), "") << c.what;
     EXPECT_EQ(screen_.beeps(), 1) << c.what;
     EXPECT_EQ(keyboard_.pauses(), std::vector<int>{2}) << c.what;
@@ -368,6 +350,8 @@ TEST_F(LogOffTallyTest, OtherUsersFilesAreLeftAlone) {
   auto after = CallerFiles();
   EXPECT_EQ(after["ZOTA2.DAT"], "1: 5 ; 5 \r\n");
   after.erase("ZOTA2.DAT");
+  EXPECT_EQ(after["ZOTA.LCK"], "");
+  after.erase("ZOTA.LCK");
   EXPECT_EQ(after, before);
 }
 
@@ -379,6 +363,63 @@ TEST_F(LogOffTallyTest, UsersAboveNineThousandNineHundredNinetyNine) {
   board_.SetPointer(1, 12345, 80);
   EXPECT_EQ(Run("/O12345"), 0);
   EXPECT_EQ(ReadOwn("ZOTA12345.DAT"), "1: 77 ; 80 \r\n");
+}
+
+TEST_F(LogOffTallyTest, EightLogOffsStartedTogetherInOneCallerDirectoryAllLand) {
+  SetConferenceCount(3);
+  for (int user = 1; user <= 8; ++user) SetPointers(user, {user * 10, 0, user * 10 + 3});
+  for (int user = 2; user <= 8; user += 2) WriteOwn(TallyName(user), "1: 1 ; 2 \r\n2: 3 ; 4 \r\n");
+  WriteOwn("ZOTA.WHO", " 9 \r\n");
+  WriteOwn("ZOTA9.DAT", "1: 9 ; 9 \r\n");
+  WriteOwn("ZOTA10.TMP", "3: 10 ; 10 \r\n");
+  WriteOwn("ZOTA.ERR", "Date:Dec 20,95\r\n");
+  auto caller_files = CallerFiles();
+  auto host_files = HostFiles();
+
+  // Every child waits at the gate until the parent closes it, so that all start together.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<std::string> switches;
+  for (int user = 1; user <= 8; ++user) switches.push_back("/O" + std::to_string(user));
+  std::vector<pid_t> children;
+  for (const std::string& zota_switch : switches) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) < 0) {
+      }
+      int null = open("/dev/null", O_RDWR);
+      if (chdir(caller_dir_.c_str()) != 0 || null < 0) _exit(126);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(ZOTA_BINARY, ZOTA_BINARY, zota_switch.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  auto expected = caller_files;
+  expected.erase("ZOTA.WHO");
+  expected["ZOTA.LCK"] = "";  // the run lock, held shared by every log-off
+  for (int user = 1; user <= 8; ++user) {
+    std::string p = " " + std::to_string(user * 10) + " ";
+    std::string q = " " + std::to_string(user * 10 + 3) + " ";
+    expected[TallyName(user)] = user % 2 == 0
+                                    ? "1: 1 ;" + p + "\r\n3:" + q + ";" + q + "\r\n"
+                                    : "1:" + p + ";" + p + "\r\n3:" + q + ";" + q + "\r\n";
+  }
+  EXPECT_EQ(CallerFiles(), expected);
+  EXPECT_EQ(HostFiles(), host_files);
 }
 
 }  // namespace

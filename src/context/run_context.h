@@ -18,6 +18,8 @@ struct RunContext {
   Clock& clock;
   // The absolute path of the directory the run started in; all of ZOTA's own files lie there.
   std::string caller_directory;
+  // How long a run waits for another run's hold on the run lock before it gives up.
+  int lock_wait_ms = 60'000;
 
   // The name of one of ZOTA's own files: the caller directory, a backslash and the name.
   std::string OwnFile(std::string_view name) const { return JoinName(caller_directory, name); }

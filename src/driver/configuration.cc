@@ -5,9 +5,25 @@
 
 namespace zota {
 
+namespace {
+
+// ZOTA.CFG is often written with a Linux editor: a lone LF ends a line there as CR LF does,
+// where the item rules would otherwise run all six items together into one.
+std::string WithDosLineEnds(const std::string& content) {
+  std::string converted;
+  converted.reserve(content.size() + 8);
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) converted += '\r';
+    converted += content[i];
+  }
+  return converted;
+}
+
+}  // namespace
+
 Configuration ReadConfiguration(RunContext& context) {
-  TextReader reader =
-      TextReader::Open(context.files, JoinName(CurrentDirectoryPath(context), kConfigurationFile));
+  std::string name = JoinName(CurrentDirectoryPath(context), kConfigurationFile);
+  TextReader reader(WithDosLineEnds(context.files.ReadFile(name)), name);
   // Item 2 is never used; reading it at double precision keeps a stray large value from
   // stopping every run with an overflow.
   auto items = reader.ReadItems({ItemKind::kText, ItemKind::kDouble, ItemKind::kText,

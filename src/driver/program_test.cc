@@ -17,9 +17,9 @@ TEST(MakeSwitchTest, Table) {
     const char* tail;
     const char* expected;
   } cases[] = {
-      {"/i", "/I"},          {"help", "HELP"},     {"   /S", "/S"},     {"/all", "/ALL"},
-      {"/c2", "/C2"},        {"/I ", "/I "},       {"\t/S", "\t/S"},   {"", ""},
-      {"/o 12", "/O 12"},    {"/s\rjunk", "/S"},   {"/cäx", "/CäX"},
+      {"/i", "/I"},       {"help", "HELP"},   {"   /S", "/S"},  {"/all", "/ALL"},
+      {"/c2", "/C2"},     {"/I ", "/I "},     {"\t/S", "\t/S"}, {"", ""},
+      {"/o 12", "/O 12"}, {"/s\rjunk", "/S"}, {"/cäx", "/CäX"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MakeSwitch(c.tail), c.expected) << "tail: [" << c.tail << "]";
@@ -81,8 +81,7 @@ TEST_F(DriverTest, HelpShowsOnThePlainScreenAndStays) {
 }
 
 TEST_F(DriverTest, NothingToDoShowsHelpInsideTheOperationScreenThenClears) {
-  for (const char* tail : {"", "/I ", "HELP ", "/ALLX", "/ALL2", "/SETUP", "/RESET", "\t/S",
-                           "X"}) {
+  for (const char* tail : {"", "/I ", "HELP ", "/ALLX", "/ALL2", "/SETUP", "/RESET", "\t/S", "X"}) {
     SnapshotKeyboard keyboard(screen_);
     RunContext context{files_, screen_, keyboard, clock_, caller_dir_};
     int beeps_before = screen_.beeps();
@@ -105,8 +104,8 @@ TEST_F(DriverTest, NothingToDoShowsHelpInsideTheOperationScreenThenClears) {
 
 TEST_F(DriverTest, TitleBarIsYellowOnBlueAcrossSeventyNineColumns) {
   SetUpOperationScreen(screen_);
-  EXPECT_EQ(screen_.RowText(1), std::string(21, ' ') + std::string(kTitleLine) +
-                                    std::string(21, ' '));
+  EXPECT_EQ(screen_.RowText(1),
+            std::string(21, ' ') + std::string(kTitleLine) + std::string(21, ' '));
   for (int column = 1; column <= 79; ++column) {
     EXPECT_EQ(screen_.At(1, column).foreground, 14) << column;
     EXPECT_EQ(screen_.At(1, column).background, 1) << column;
@@ -151,10 +150,19 @@ TEST_F(DriverTest, SixItemsOnOneLineReadTheSameAsSixLines) {
   EXPECT_EQ(config.user_directory, "users");
 }
 
+TEST_F(DriverTest, LinuxLineEndsInTheConfigurationReadAsLineEnds) {
+  WriteOwn("ZOTA.CFG", "Board\n1\n/srv/ZOTA.RPT\nconf\r\nmsgs\nusers\n");
+  Configuration config = ReadConfiguration(context_);
+  EXPECT_EQ(config.report_file, "/srv/ZOTA.RPT");
+  EXPECT_EQ(config.conference_directory, "conf");
+  EXPECT_EQ(config.last_read_directory, "msgs");
+  EXPECT_EQ(config.user_directory, "users");
+}
+
 // The built program, run as a board's batch step would run it: no terminal, no stdin.
 std::string RunBinary(const std::string& directory, const std::string& arguments, int* status) {
-  std::string command = "cd '" + directory + "' && '" ZOTA_BINARY "' " + arguments +
-                        " </dev/null 2>&1";
+  std::string command =
+      "cd '" + directory + "' && '" ZOTA_BINARY "' " + arguments + " </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[4096];

@@ -84,17 +84,14 @@ HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_len
   return HostFile(files.OpenRecords(name), record_length, name);
 }
 
-std::int32_t ReadInt32Once(FileSystem& files, const std::string& name, int record_length,
-                           std::int64_t number) {
-  auto length = static_cast<std::uint64_t>(record_length);
-  if (number <= 0 ||
-      static_cast<std::uint64_t>(number - 1) > std::numeric_limits<std::uint64_t>::max() / length) {
-    // The rare cases keep the general path and its order of failures (76 before 63).
-    return OpenHostFile(files, name, record_length).ReadInt32(number);
-  }
-  char bytes[4] = {};
-  files.ReadRecordsOnce(name, static_cast<std::uint64_t>(number - 1) * length, bytes,
-                        std::min<std::size_t>(sizeof bytes, length));
+std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number) {
+  // Opened first, as every record read is, so that a missing directory is told before a bad
+  // record number.
+  if (number <= 0) return OpenHostFile(files, name, kLastReadRecordLength).ReadInt32(number);
+  char bytes[kLastReadRecordLength] = {};
+  if (number > std::numeric_limits<std::int64_t>::max() / kLastReadRecordLength) return 0;
+  auto offset = static_cast<std::uint64_t>(number - 1) * kLastReadRecordLength;
+  files.ReadRecordsAt(name, offset, bytes, sizeof bytes);
   return DecodeFixed32(bytes);
 }
 

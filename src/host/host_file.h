@@ -63,10 +63,10 @@ class HostFile {
 // Opens a host file read-only: Failure 76 when its directory is missing.
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
 
-// OpenHostFile(...).ReadInt32(number) with the same failures, for one value of each of many
-// files (a caller's pointer in every last-read file): the file is read, not mapped.
-std::int32_t ReadInt32Once(FileSystem& files, const std::string& name, int record_length,
-                           std::int64_t number);
+// The last-read pointer of user `number` in a last-read file, read in one step that keeps
+// nothing open: for one user's record in each of many files. 0 beyond the end and for a missing
+// file (not created); Failure 76 when the directory is missing, then 63 for 0 or below.
+std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number);
 
 // The text of a length byte at `offset` followed by `max_length` characters: the first n of
 // them, or all when the length byte is larger.

@@ -131,15 +131,13 @@ TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
   }
 }
 
-TEST_F(HostFileTest, ReadOnceGivesWhatTheOpenFileGivesWithItsFailures) {
+TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) {
   WriteNativeFile(board_.LastReadPath(3), std::string("\x96\0\0\0\xff\xff\xff\xff\x05\x01", 10));
   HostFile file = OpenHostFile(files_, LastRead(3), kLastReadRecordLength);
   for (std::int64_t number : {1, 2, 3, 4, 1000}) {
-    EXPECT_EQ(ReadInt32Once(files_, LastRead(3), kLastReadRecordLength, number),
-              file.ReadInt32(number))
-        << number;
+    EXPECT_EQ(ReadLastReadPointer(files_, LastRead(3), number), file.ReadInt32(number)) << number;
   }
-  EXPECT_EQ(ReadInt32Once(files_, LastRead(7), kLastReadRecordLength, 12), 0);
+  EXPECT_EQ(ReadLastReadPointer(files_, LastRead(7), 12), 0);
   EXPECT_FALSE(NativeFileExists(board_.LastReadPath(7)));
 
   // The missing directory is found before the record number is looked at.
@@ -154,7 +152,7 @@ TEST_F(HostFileTest, ReadOnceGivesWhatTheOpenFileGivesWithItsFailures) {
                {gone, 0, kPathNotFound}};
   for (const auto& c : cases) {
     try {
-      ReadInt32Once(files_, c.name, kLastReadRecordLength, c.number);
+      ReadLastReadPointer(files_, c.name, c.number);
       ADD_FAILURE() << "no failure for " << c.name << " record " << c.number;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code(), c.code) << c.name << " record " << c.number;

@@ -1,9 +1,11 @@
 #include "maint/reset.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "store/own_files.h"
+#include "store/run_lock.h"
 #include "store/tally_line.h"
 #include "store/tally_rewrite.h"
 
@@ -39,6 +41,7 @@ class ResetRewrite : public TallyRewrite {
 }  // namespace
 
 int ResetTallyFiles(RunContext& context) {
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   ResetRewrite rewrite(context.screen);
   RewriteEveryTallyFile(context, rewrite);
   WriteResetDate(context);

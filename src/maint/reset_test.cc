@@ -68,8 +68,8 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   WriteOwn("ZOTA10.DAT", "1: 1 ; 2 \r\n");
   WriteOwn("ZOTA2.DAT", "1: 3 ; 4 \r\n");
   WriteOwn("ZOTA1.DAT", "1: 5 ; 6 \r\n");
-  WriteOwn("ZOTA7.TMP", "2: 1 ; 9 \r\n");  // left by a run that was cut short: not reset
-  WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: left alone
+  WriteOwn("ZOTA7.TMP", "2: 1 ; 9 \r\n");  // left by a walk that was cut short: reset too
+  WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: removed
   WriteOwn("ZOTA.WHO", " 5 \r\n");
   WriteOwn("ZOTADATE", "old\r\n");
   EXPECT_EQ(Run("/R"), 0);
@@ -77,16 +77,17 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   EXPECT_EQ(recorder_.Row(2), "");
   EXPECT_EQ(recorder_.Row(3), "Resetting ZOTA1.DAT.DONE!");
   EXPECT_EQ(recorder_.Row(4), "Resetting ZOTA2.DAT.DONE!");
-  EXPECT_EQ(recorder_.Row(5), "Resetting ZOTA10.DAT.DONE!");
-  EXPECT_EQ(recorder_.Row(6), "Resetting .Completed!");
-  EXPECT_EQ(recorder_.Row(7), "");
+  EXPECT_EQ(recorder_.Row(5), "Resetting ZOTA7.DAT.DONE!");
+  EXPECT_EQ(recorder_.Row(6), "Resetting ZOTA10.DAT.DONE!");
+  EXPECT_EQ(recorder_.Row(7), "Resetting .Completed!");
+  EXPECT_EQ(recorder_.Row(8), "");
   EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 6 ; 6 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 4 ; 4 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA10.DAT"), "1: 2 ; 2 \r\n");
-  EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "2: 1 ; 9 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "2: 9 ; 9 \r\n");
   EXPECT_EQ(OwnFileNames(),
             (std::vector<std::string>{"ZOTA.CFG", "ZOTA.WHO", "ZOTA1.DAT", "ZOTA10.DAT",
-                                      "ZOTA2.DAT", "ZOTA7.DAT", "ZOTA8.WRK", "ZOTADATE"}));
+                                      "ZOTA2.DAT", "ZOTA7.DAT", "ZOTADATE"}));
   EXPECT_EQ(ReadOwn("ZOTADATE"), kDateLine);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(screen_.window_top(), 1);

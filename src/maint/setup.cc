@@ -8,8 +8,10 @@
 #include "console/keyboard_question.h"
 #include "host/host_file.h"
 #include "store/own_files.h"
+#include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
+#include "store/tally_walk.h"
 
 namespace zota {
 
@@ -83,13 +85,27 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
-  std::vector<std::string> old_files =
-      context.files.ListMatches(context.caller_directory, kTallyPattern);
-  if (!old_files.empty()) {
+  // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
+  // later come back over the new one.
+  const bool old_files =
+      !context.files.ListMatches(context.caller_directory, kTallyPattern).empty() ||
+      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+  if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
     if (!AnswerIsYes(answer.text)) return 0;
-    for (const std::string& name : old_files) context.files.Delete(context.OwnFile(name));
+  }
+  // Taken after the question, so that log-offs on other nodes are not kept waiting while the
+  // operator thinks.
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  RemoveStaleWorkingFiles(context);
+  if (old_files) {
+    // Listed again under the lock: a log-off may have made a tally file during the question.
+    for (std::string_view pattern : {kTallyPattern, kTemporaryPattern}) {
+      for (const std::string& name : context.files.ListMatches(context.caller_directory, pattern)) {
+        context.files.Delete(context.OwnFile(name));
+      }
+    }
     // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
     std::string date_file = context.OwnFile(kResetDateFile);
     if (context.files.FileExists(date_file)) context.files.Delete(date_file);

@@ -65,11 +65,11 @@ class SetupTest : public ZotaFixture {
 TEST_F(SetupTest, WithoutOldFilesNoQuestionIsAsked) {
   MakeSmallBoard();
   WriteOwn("ZOTADATE", "old\r\n");
-  WriteOwn("ZOTA5.TMP", "1: 1 ; 2 \r\n");
+  WriteOwn("ZOTA5.WRK", "1: 1 ");  // a killed run's working file: no tally, removed
   EXPECT_EQ(RunSetup("y\r"), 0);
   EXPECT_EQ(keyboard_.Remaining(), "y\r");
   ExpectSmallBoardTallies();
-  EXPECT_EQ(ReadOwn("ZOTA5.TMP"), "1: 1 ; 2 \r\n");
+  EXPECT_FALSE(OwnExists("ZOTA5.WRK"));
   EXPECT_EQ(recorder_.Row(1), std::string(21, ' ') + std::string(kTitleLine));
   EXPECT_EQ(recorder_.Row(3), OpeningLine(1));
   EXPECT_EQ(recorder_.Row(4), OpeningLine(2));
@@ -115,6 +115,23 @@ TEST_F(SetupTest, AnswersToTheQuestion) {
       EXPECT_EQ(Row(3), shown) << c.keys;
       for (int row = 4; row <= 25; ++row) EXPECT_EQ(Row(row), "") << c.keys;
       EXPECT_EQ(Row(1), std::string(21, ' ') + std::string(kTitleLine));
+    }
+  }
+}
+
+TEST_F(SetupTest, ATallyLeftUnderItsTemporaryNameIsAnOldTallyToo) {
+  // Kept beside the new tallies, it would come back over ZOTA2.DAT at user 2's next log-off.
+  MakeSmallBoard();
+  for (const char* keys : {"n\r", "y\r"}) {
+    RemoveOwnFilesButConfiguration();
+    WriteOwn("ZOTA2.TMP", "1: 1 ; 2 \r\n");
+    EXPECT_EQ(RunSetup(keys), 0) << keys;
+    EXPECT_EQ(recorder_.Row(3).rfind(kQuestion, 0), 0u) << keys;
+    if (keys[0] == 'n') {
+      EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA2.TMP"}));
+    } else {
+      ExpectSmallBoardTallies();
+      EXPECT_FALSE(OwnExists("ZOTA2.TMP"));
     }
   }
 }
@@ -189,15 +206,16 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
   std::vector<std::string> writes;
   for (const std::string& call : counting.log()) {
     if (call.find("ZOTA") != std::string::npos && call.find(".CFG") == std::string::npos &&
-        call.rfind("ListMatches", 0) != 0) {
+        call.rfind("ListMatches", 0) != 0 && call.rfind("Lock", 0) != 0) {
       writes.push_back(call);
     }
   }
-  EXPECT_EQ(writes,
-            (std::vector<std::string>{"CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
-                                      "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
-                                      "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
-                                      "CreateFile ZOTADATE", "Append ZOTADATE", "Close ZOTADATE"}));
+  EXPECT_EQ(writes, (std::vector<std::string>{
+                        "CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
+                        "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
+                        "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
+                        "CreateFile ZOTADATE.WRK", "Append ZOTADATE.WRK", "Sync ZOTADATE.WRK",
+                        "Close ZOTADATE.WRK", "Replace ZOTADATE.WRK ZOTADATE"}));
   EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
   EXPECT_EQ(
       std::count_if(counting.log().begin(), counting.log().end(),

@@ -59,14 +59,20 @@ class FileSystem {
   // Opens a record file read-only. A missing file reads as empty and is not created; a
   // missing directory is 76.
   virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
-  // As OpenRecords(name)->ReadAt(offset, buffer, n), for a caller that wants a few bytes of each
-  // of many record files: the real file layer reads them without mapping the file.
-  virtual std::size_t ReadRecordsOnce(const std::string& name, std::uint64_t offset, char* buffer,
-                                      std::size_t n) {
+  // Reads up to `n` bytes at `offset` of a record file in one step, keeping nothing open: for
+  // one record of each of many files, where mapping each would cost more than the read itself.
+  // Returns how many were read (fewer near the end, none beyond it or when the file is missing,
+  // which is not created); a missing directory is 76.
+  virtual std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
+                                    std::size_t n) {
     return OpenRecords(name)->ReadAt(offset, buffer, n);
   }
   // True when an ordinary file of that name exists.
   virtual bool FileExists(const std::string& name) = 0;
+  // As FileExists, but the last component is looked for only as written, in upper and in lower
+  // case (the spellings a created file takes), so that a missing file costs no listing of its
+  // directory.
+  virtual bool FileExistsInCommonCase(const std::string& name) { return FileExists(name); }
   // Renames; never replaces: 58 when `to` exists, 53 when `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Renames over an existing `to` in one atomic step (the only replacing rename).
@@ -79,7 +85,8 @@ class FileSystem {
   virtual std::vector<std::string> ListMatches(const std::string& directory,
                                                std::string_view pattern) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
-  // `timeout_ms` for it; nullptr when the time ran out.
+  // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before
+  // the shared ones asked for after it. The system releases a lock of a killed process.
   virtual std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode,
                                          int timeout_ms) = 0;
 };

@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -107,7 +107,7 @@ class PosixWritableFile : public WritableFile {
   ~PosixWritableFile() override {
     try {
       Close();
-    } catch (...) {
+    } catch (const Failure&) {
       // A destructor must not throw; a caller that cares about the outcome calls Close.
     }
   }
@@ -235,34 +235,45 @@ void RenameNoReplace(const std::string& from_path, const std::string& to_path,
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
 }
 
+// The two bytes of a lock file that Lock locks; the file itself stays empty.
+constexpr off_t kGateByte = 0;
+constexpr off_t kStoreByte = 1;
+
+// Locks one byte with an open-file-description lock, which the system drops with the last
+// descriptor of the open file, also when the process is killed. False when the deadline passed
+// first.
+bool LockByte(int fd, off_t byte, short type, std::chrono::steady_clock::time_point deadline,
+              const std::string& name) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) Fail(errno, name);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kLockPollInterval, deadline - now));
+  }
+  return true;
+}
+
+void UnlockByte(int fd, off_t byte, const std::string& name) {
+  struct flock lock = {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &lock) != 0) Fail(errno, name);
+}
+
 bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat st;
   return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
-// A record file open read-only, with its length; no descriptor (-1) for a missing file, which
-// reads as empty and stays missing: never create another program's file.
-struct OpenRecordFile {
-  Descriptor fd;
-  off_t size;
-};
-
-OpenRecordFile OpenRecordFileOf(const std::string& name) {
-  std::string native = NativeName(name);
-  int raw_fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw_fd < 0 && errno == ENOENT) {
-    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
-    if (resolved.lookup == Lookup::kFileMissing) return {Descriptor(-1), 0};
-    if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
-    raw_fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (raw_fd < 0) Fail(errno, name);
-  Descriptor fd(raw_fd);
-  struct stat st = CheckFile(fd, name);
-  if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
-  return {std::move(fd), st.st_size};
 }
 
 }  // namespace
@@ -346,42 +357,73 @@ std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& nam
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
-std::size_t PosixFileSystem::ReadRecordsOnce(const std::string& name, std::uint64_t offset,
-                                             char* buffer, std::size_t n) {
-  OpenRecordFile file = OpenRecordFileOf(name);
-  auto size = static_cast<std::uint64_t>(file.size);
-  if (file.fd.get() < 0 || offset >= size) return 0;
-  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size - offset));
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t got = pread(file.fd.get(), buffer + done, n - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(errno, name);
-    if (got == 0) break;  // the file shrank since it was measured
-    done += static_cast<std::size_t>(got);
+namespace {
+
+// Opens a record file for reading; -1 when it is missing. A missing record file reads as empty
+// and stays missing: never create another program's file.
+int OpenRecordFile(const std::string& name) {
+  std::string native = NativeName(name);
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
+    if (resolved.lookup == Lookup::kFileMissing) return -1;
+    if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
+    fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  return done;
+  if (fd < 0) Fail(errno, name);
+  return fd;
 }
 
-std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
-  OpenRecordFile file = OpenRecordFileOf(name);
-  if (file.fd.get() < 0 || file.size == 0) return std::make_unique<MappedRecords>();
-  Descriptor& fd = file.fd;
-  auto size = static_cast<std::size_t>(file.size);
-  void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
-  if (data == MAP_FAILED) Fail(errno, name);
-  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
-}
-
-bool PosixFileSystem::FileExists(const std::string& name) {
+bool RegularFileExists(const std::string& name, Spellings spellings) {
   std::string native = NativeName(name);
   struct stat st;
   if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   if (errno == ENOTDIR) return false;
   if (errno != ENOENT) Fail(errno, name);
-  ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
+  ResolvedName resolved = ResolveName(native, spellings, name);
   return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
          S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+  int raw_fd = OpenRecordFile(name);
+  if (raw_fd < 0) return std::make_unique<MappedRecords>();
+  Descriptor fd(raw_fd);
+  struct stat st = CheckFile(fd, name);
+  if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
+  if (st.st_size == 0) return std::make_unique<MappedRecords>();
+  auto size = static_cast<std::size_t>(st.st_size);
+  void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
+  if (data == MAP_FAILED) Fail(errno, name);
+  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
+}
+
+std::size_t PosixFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
+                                           char* buffer, std::size_t n) {
+  int raw_fd = OpenRecordFile(name);
+  if (raw_fd < 0) return 0;
+  Descriptor fd(raw_fd);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - n) return 0;
+  // A directory fails the read (EISDIR, 75) as it fails OpenRecords, without a stat first.
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(fd.get(), buffer + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+bool PosixFileSystem::FileExists(const std::string& name) {
+  return RegularFileExists(name, Spellings::kAll);
+}
+
+bool PosixFileSystem::FileExistsInCommonCase(const std::string& name) {
+  return RegularFileExists(name, Spellings::kCommon);
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
@@ -445,16 +487,14 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
                                                 int timeout_ms) {
   Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kCommon);
-  int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (flock(fd.get(), operation) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) Fail(errno, name);
-    auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return nullptr;
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(kLockPollInterval, deadline - now));
-  }
+  short type = mode == LockMode::kShared ? F_RDLCK : F_WRLCK;
+  // Whoever waits for the store byte holds the gate byte meanwhile: an exclusive lock keeps it,
+  // so that shared ones asked for after it wait behind it instead of keeping it out for as long
+  // as they overlap one another; a shared lock lets it go once in.
+  if (!LockByte(fd.get(), kGateByte, type, deadline, name)) return nullptr;
+  if (!LockByte(fd.get(), kStoreByte, type, deadline, name)) return nullptr;
+  if (mode == LockMode::kShared) UnlockByte(fd.get(), kGateByte, name);
   return std::make_unique<PosixFileLock>(std::move(fd));
 }
 

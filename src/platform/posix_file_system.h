@@ -18,9 +18,10 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
-  std::size_t ReadRecordsOnce(const std::string& name, std::uint64_t offset, char* buffer,
-                              std::size_t n) override;
+  std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
+                            std::size_t n) override;
   bool FileExists(const std::string& name) override;
+  bool FileExistsInCommonCase(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;

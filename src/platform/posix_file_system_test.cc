@@ -73,12 +73,6 @@ class PosixFileSystemTest : public ::testing::Test {
     file->Append(content);
     file->Close();
   }
-  // What ReadRecordsOnce copied, as a string.
-  std::string ReadRecordsOnce(const std::string& name, std::uint64_t offset, std::size_t n) {
-    std::string buffer(n, '\0');
-    buffer.resize(files_.ReadRecordsOnce(name, offset, buffer.data(), n));
-    return buffer;
-  }
   void AppendWith(const std::string& name, const std::string& content) {
     auto file = files_.AppendFile(name);
     file->Append(content);
@@ -183,8 +177,6 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
       {"append in missing dir", [&] { files_.AppendFile(no_dir); }, Fails(76, no_dir)},
       {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
       {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
-      {"record once in missing dir", [&] { ReadRecordsOnce(no_dir, 0, 4); }, Fails(76, no_dir)},
-      {"record once of a directory", [&] { ReadRecordsOnce(dir, 0, 4); }, Fails(75, dir)},
       {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
       {"delete in missing dir", [&] { files_.Delete(no_dir); }, Fails(76, no_dir)},
       {"delete a directory", [&] { files_.Delete(dir); }, Fails(75, dir)},
@@ -333,24 +325,6 @@ TEST_F(PosixFileSystemTest, RecordFilesAreReadInPlaceAndNeverCreated) {
   EXPECT_EQ(records->ReadAt(1ull << 40, buffer, 4), 0u);
 }
 
-TEST_F(PosixFileSystemTest, RecordsReadOnceAreWhatTheOpenFileReads) {
-  Write("SFMSG09.LMR", "0123456789");
-  Write("sfmsg10.lmr", "abcd");
-  static const struct {
-    const char* file;
-    std::uint64_t offset;
-    std::size_t n;
-  } cases[] = {{"SFMSG09.LMR", 0, 4},          {"SFMSG09.LMR", 8, 4}, {"SFMSG09.LMR", 10, 4},
-               {"SFMSG09.LMR", 1ull << 40, 4}, {"SFMSG10.LMR", 0, 4}, {"SFMSG11.LMR", 0, 4}};
-  for (const auto& c : cases) {
-    char expected[4] = {};
-    std::size_t count = files_.OpenRecords(Dos(c.file))->ReadAt(c.offset, expected, c.n);
-    EXPECT_EQ(ReadRecordsOnce(Dos(c.file), c.offset, c.n), std::string(expected, count))
-        << c.file << " at " << c.offset;
-  }
-  EXPECT_FALSE(NativeFileExists(Native("SFMSG11.LMR")));
-}
-
 TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
   Write("SFMSG01.LMR", "1234");
   int before = OpenDescriptorCount();
@@ -360,6 +334,28 @@ TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
   char buffer[4];
   EXPECT_EQ(open.back()->ReadAt(0, buffer, 4), 4u);
   EXPECT_EQ(std::string(buffer, 4), "1234");
+}
+
+TEST_F(PosixFileSystemTest, ARecordIsReadInOneStepKeepingNothingOpen) {
+  Write("msgs/sfmsg01.lmr", "0123456789");
+  Write("msgs/SFMSG02.LMR", "");
+  temp_.MakeDirectory("msgs/SFMSG03.LMR");
+  int before = OpenDescriptorCount();
+  char buffer[4] = {1, 1, 1, 1};
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 4, buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "4567");
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 8, buffer, 4), 2u);
+  EXPECT_EQ(std::string(buffer, 2), "89");
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG01.LMR"), 1ull << 40, buffer, 4), 0u);
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG02.LMR"), 0, buffer, 4), 0u);
+  EXPECT_EQ(files_.ReadRecordsAt(Dos("msgs\\SFMSG07.LMR"), 0, buffer, 4), 0u);
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  EXPECT_EQ(Entries("msgs"),
+            (std::vector<std::string>{"SFMSG02.LMR", "SFMSG03.LMR", "sfmsg01.lmr"}));
+  EXPECT_EQ(FailureOf([&] { files_.ReadRecordsAt(Dos("msgs\\SFMSG03.LMR"), 0, buffer, 4); }),
+            Fails(75, Dos("msgs\\SFMSG03.LMR")));
+  EXPECT_EQ(FailureOf([&] { files_.ReadRecordsAt(Dos("nodir\\SFMSG01.LMR"), 0, buffer, 4); }),
+            Fails(76, Dos("nodir\\SFMSG01.LMR")));
 }
 
 TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) {
@@ -404,6 +400,21 @@ TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
   EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X")));
 }
 
+TEST_F(PosixFileSystemTest, FileExistsInCommonCaseLooksForTheSpellingsACreatedFileTakes) {
+  Write("ZOTA1.DAT", "");
+  Write("zota2.dat", "");
+  Write("Zota3.Dat", "");
+  temp_.MakeDirectory("ZOTA4.DAT");
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA1.DAT")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("zota1.dat")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA2.DAT")));
+  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("Zota3.Dat")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA3.DAT")));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA4.DAT")));
+  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("NODIR\\ZOTA1.DAT")));
+}
+
 TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
   std::string name = Dos("ZOTA.LCK");
   auto first = files_.Lock(name, LockMode::kShared, 0);
@@ -427,6 +438,23 @@ TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
   EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr);
   exclusive.reset();
   EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
+}
+
+TEST_F(PosixFileSystemTest, AWaitingExclusiveLockGoesBeforeLaterSharedOnes) {
+  // Shared holders that keep overlapping one another must not keep an exclusive one out.
+  std::string name = Dos("ZOTA.LCK");
+  auto reader = files_.Lock(name, LockMode::kShared, 0);
+  ASSERT_NE(reader, nullptr);
+  std::unique_ptr<FileLock> writer;
+  std::thread waiting([&] { writer = files_.Lock(name, LockMode::kExclusive, 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr) << "let in before the writer";
+  reader.reset();
+  waiting.join();
+  ASSERT_NE(writer, nullptr);
+  writer.reset();
+  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
 }
 
 }  // namespace

@@ -45,7 +45,15 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   Screen& screen = context.screen;
   screen.Print("Working...");
   for (const std::string& name : ListTallyFiles(context)) {
-    CollectFile(screen, context.files.ReadFile(context.OwnFile(name)), tables);
+    std::optional<std::string> content = ReadListedTally(context, name);
+    if (!content) continue;
+    try {
+      CollectFile(screen, *content, tables);
+    } catch (const Failure& failure) {
+      // A number out of range is a fault of this tally file: the report names it.
+      if (!failure.file().empty()) throw;
+      throw Failure(failure.code(), context.OwnFile(name));
+    }
   }
   screen.Print("  Please Stand-by.");
   screen.NewLine();

@@ -53,10 +53,13 @@ class CollectionTest : public StatsFixture {
     try {
       Collect();
     } catch (const Failure& failure) {
+      failure_file_ = failure.file();
       return failure.code();
     }
     return 0;
   }
+
+  std::string failure_file_;  // the file the last failure of FailureOfCollect named
 
   RenameCountingFiles counting_files_;
   RunContext context_;
@@ -127,6 +130,7 @@ TEST_F(CollectionTest, FailsOnNumbersOutOfRange) {
   for (const auto& c : cases) {
     WriteOwn("ZOTA1.DAT", c.content);
     EXPECT_EQ(FailureOfCollect(), c.code) << c.content;
+    EXPECT_EQ(failure_file_, context_.OwnFile("ZOTA1.DAT")) << c.content;
   }
 }
 

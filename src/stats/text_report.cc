@@ -2,6 +2,7 @@
 
 #include "console/screen_printer.h"
 #include "console/title_line.h"
+#include "platform/failure.h"
 #include "stats/report_lines.h"
 #include "stats/user_totals.h"
 #include "textio/text_writer.h"
@@ -54,7 +55,7 @@ void WriteTextReport(RunContext& context, const std::string& conference_director
   TextWriter report = TextWriter::Append(context.files, report_file);
   try {
     WriteReport(context, conference_directory, user_directory, tables, report);
-  } catch (...) {
+  } catch (const Failure&) {
     // What was written before the failure stays in the file.
     report.Close();
     throw;

@@ -1,6 +1,7 @@
 #include "stats/user_totals.h"
 
 #include "host/host_file.h"
+#include "platform/failure.h"
 #include "stats/tally_totals.h"
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
@@ -18,7 +19,17 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     if (user < 1) continue;
     std::string user_name =
         LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
-    visit(user_name, TallyFileTotal(context.files.ReadFile(context.OwnFile(name))));
+    std::optional<std::string> content = ReadListedTally(context, name);
+    if (!content) continue;
+    std::int32_t total = 0;
+    try {
+      total = TallyFileTotal(*content);
+    } catch (const Failure& failure) {
+      // A total beyond 32 bits is a fault of this tally file: the report names it.
+      if (!failure.file().empty()) throw;
+      throw Failure(failure.code(), context.OwnFile(name));
+    }
+    visit(user_name, total);
   }
   RestoreTemporaryNames(context);
 }

@@ -15,9 +15,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 void WriteResetDate(RunContext& context) {
   std::string content = NumberToPrintedText(CurrentDateNumber(context.clock));
   content += kLineEnd;
-  auto file = context.files.CreateFile(context.OwnFile(kResetDateFile));
+  const std::string working = context.OwnFile(kResetDateWorkingFile);
+  auto file = context.files.CreateFile(working);
   file->Append(content);
+  file->Sync();
   file->Close();
+  context.files.Replace(working, context.OwnFile(kResetDateFile));
 }
 
 double ReadResetDate(RunContext& context) {

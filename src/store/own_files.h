@@ -14,8 +14,12 @@ constexpr std::string_view kWhoFile = "ZOTA.WHO";
 constexpr std::string_view kResetDateFile = "ZOTADATE";
 constexpr std::string_view kErrorLogFile = "ZOTA.ERR";
 constexpr std::string_view kLockFile = "ZOTA.LCK";
+// ZOTADATE is built under this name and renamed into place; it matches ZOTA*.WRK.
+constexpr std::string_view kResetDateWorkingFile = "ZOTADATE.WRK";
 
-// Writes ZOTADATE afresh: the present date number, double precision, printed-number form.
+// Writes ZOTADATE afresh: the present date number, double precision, printed-number form. The
+// old one is replaced in one step by a whole new one, so a kill or a full disk never leaves it
+// empty.
 void WriteResetDate(RunContext& context);
 // Reads ZOTADATE's first number item at double precision (53 missing, 62 empty).
 double ReadResetDate(RunContext& context);

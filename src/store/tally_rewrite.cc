@@ -41,6 +41,10 @@ void BuildNewContent(TextReader& reader, TallyRewrite& rewrite, std::string& out
 
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   FileSystem& files = context.files;
+  RemoveStaleWorkingFiles(context);
+  // A tally left under its temporary name by a killed walk is rewritten like every other: a
+  // second run of the same walk then gives what one whole run gives.
+  TakeBackLeftoverTallies(context);
   std::string out;  // reused: one buffer for every file
   for (const std::string& name : ListTallyFiles(context)) {
     rewrite.Announce(name);
@@ -62,7 +66,7 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
     rewrite.Finished(name);
   }
   rewrite.Announce("");
-  RestoreTemporaryNames(context);
+  RenameTemporaryNamesBack(context);
 }
 
 std::int32_t TallyValue(double value, const std::string& file_name) {

@@ -28,10 +28,12 @@ class TallyRewrite {
   virtual void Finished(const std::string& name) = 0;
 };
 
-// Lists ZOTA*.DAT once and rewrites each in that order: the new content is built in memory,
-// written with one write under ZOTAn.WRK (no walk matches it), renamed over ZOTAn.TMP, and only
-// then is ZOTAn.DAT deleted. Ends by giving every ZOTA*.TMP its .DAT name back. Failures of
-// file steps are raised; a second run after one finishes the job.
+// For a run that holds the run lock exclusive. Removes working files a killed run left, takes
+// back tallies it left under their temporary names, lists ZOTA*.DAT once and rewrites each in that
+// order: the new content is built in memory, written with one write under ZOTAn.WRK (no walk
+// matches it), renamed over ZOTAn.TMP, and only then is ZOTAn.DAT deleted. Ends by giving every
+// ZOTA*.TMP its .DAT name back. Failures of file steps are raised; a second run after one finishes
+// the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6

@@ -59,7 +59,9 @@ class InterruptedWalkTest : public ZotaFixture, public ::testing::WithParamInter
       std::set<std::string> whole = {old, walked.at(dat)};
       EXPECT_TRUE(OwnExists(dat) || OwnExists(tmp)) << where << " user " << user;
       for (const std::string& name : {dat, tmp}) {
-        if (OwnExists(name)) EXPECT_TRUE(whole.count(ReadOwn(name))) << where << " " << name;
+        if (OwnExists(name)) {
+          EXPECT_TRUE(whole.count(ReadOwn(name))) << where << " " << name;
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 #ifndef ZOTA_STORE_TALLY_WALK_H_
 #define ZOTA_STORE_TALLY_WALK_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,28 @@ namespace zota {
 // The names of all ZOTA*.DAT in the caller directory, listed once, by user number.
 std::vector<std::string> ListTallyFiles(RunContext& context);
 
-// Gives every ZOTA*.TMP in the caller directory its .DAT name back (Failure 58 when a .DAT of
-// that name exists).
+// The content of a tally file a read-only walk listed; nullopt when it is gone by now (a log-off
+// on another node deleted the tally of a user left with no conference). Other failures are
+// raised.
+std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
+
+// For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
+// lock exclusive for it. With no leftover (the usual case) it takes no lock.
 void RestoreTemporaryNames(RunContext& context);
+
+// The same restoring for a run that already holds the run lock exclusive (Failure 58 when a
+// .DAT of that name exists).
+void RenameTemporaryNamesBack(RunContext& context);
+
+// Gives every leftover ZOTA*.TMP its .DAT name back before a walk that rewrites the tally files,
+// so that the walk rewrites it too. A .TMP beside its .DAT is the newer of the two (a walk
+// writes the .TMP whole before it deletes the .DAT) and takes the .DAT's place. Only for a run
+// that holds the run lock exclusive.
+void TakeBackLeftoverTallies(RunContext& context);
+
+// Deletes every ZOTA*.WRK left by a killed run. Only for a run that holds the run lock
+// exclusive: no other run is then writing one.
+void RemoveStaleWorkingFiles(RunContext& context);
 
 }  // namespace zota
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ TEST_F(TallyWalkTest, NeverRestoresOverAnExistingTallyFile) {
   }
   EXPECT_EQ(ReadOwn("ZOTA4.TMP"), "old\r\n");
   EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "new\r\n");
+}
+
+TEST_F(TallyWalkTest, ATallyGoneSinceTheListingIsNone) {
+  WriteOwn("ZOTA2.DAT", "1: 5 ; 9 \r\n");
+  std::filesystem::create_directory(caller_dir_ + "/ZOTA3.DAT");
+  EXPECT_EQ(ReadListedTally(context_, "ZOTA2.DAT"), "1: 5 ; 9 \r\n");
+  EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT"), std::nullopt);
+  try {
+    ReadListedTally(context_, "ZOTA3.DAT");
+    ADD_FAILURE() << "a directory in a tally's place is no missing tally";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kPathFileAccessError);
+  }
 }
 
 }  // namespace

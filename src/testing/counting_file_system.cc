@@ -1,6 +1,7 @@
 #include "testing/counting_file_system.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -18,20 +19,52 @@ class CountingWritableFile : public WritableFile {
   CountingWritableFile(CountingFileSystem& owner, std::unique_ptr<WritableFile> base,
                        std::string name)
       : owner_(owner), base_(std::move(base)), name_(std::move(name)) {}
+  ~CountingWritableFile() override {
+    // Left open by a failure: the file below flushes what it was given when it is destroyed,
+    // as the real one does. After a kill nothing more reaches it.
+    if (owner_.killed() || pending_.empty()) return;
+    try {
+      base_->Append(pending_);
+    } catch (const Failure&) {
+    }
+  }
 
   void Append(std::string_view data) override {
-    if (owner_.Admit("Append", name_)) base_->Append(data);
+    if (owner_.Admit("Append", name_)) pending_.append(data);
   }
   void Sync() override {
-    if (owner_.Admit("Sync", name_)) base_->Sync();
+    std::string data = std::exchange(pending_, std::string());
+    if (!owner_.Admit("Sync", name_)) return;
+    base_->Append(data);
+    base_->Sync();
   }
   void Close() override {
-    if (owner_.Admit("Close", name_)) base_->Close();
+    std::string data = std::exchange(pending_, std::string());
+    if (!owner_.Admit("Close", name_)) return;
+    base_->Append(data);
+    base_->Close();
   }
 
  private:
   CountingFileSystem& owner_;
   std::unique_ptr<WritableFile> base_;
+  std::string name_;
+  std::string pending_;  // appended, not yet handed to the file below
+};
+
+class CountingRecords : public RecordSource {
+ public:
+  CountingRecords(CountingFileSystem& owner, std::unique_ptr<RecordSource> base, std::string name)
+      : owner_(owner), base_(std::move(base)), name_(std::move(name)) {}
+
+  std::uint64_t Size() const override { return owner_.Admit("Size", name_) ? base_->Size() : 0; }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) override {
+    return owner_.Admit("ReadAt", name_) ? base_->ReadAt(offset, buffer, n) : 0;
+  }
+
+ private:
+  CountingFileSystem& owner_;
+  std::unique_ptr<RecordSource> base_;
   std::string name_;
 };
 
@@ -73,7 +106,11 @@ bool CountingFileSystem::Admit(std::string_view operation, const std::string& na
     killed_ = true;
     throw SimulatedKill(entry);
   }
-  if (calls_ == fail_at_) throw Failure(fail_code_, name);
+  if (calls_ == fail_at_) {
+    Failure failure(fail_code_, name);
+    fault_report_ = failure.ReportLine();
+    throw failure;
+  }
   return true;
 }
 
@@ -93,11 +130,20 @@ std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& 
 
 std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
   if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
-  return base_.OpenRecords(name);
+  return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);
+}
+
+std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
+                                              char* buffer, std::size_t n) {
+  return Admit("ReadRecordsAt", name) ? base_.ReadRecordsAt(name, offset, buffer, n) : 0;
 }
 
 bool CountingFileSystem::FileExists(const std::string& name) {
   return Admit("FileExists", name) && base_.FileExists(name);
+}
+
+bool CountingFileSystem::FileExistsInCommonCase(const std::string& name) {
+  return Admit("FileExistsInCommonCase", name) && base_.FileExistsInCommonCase(name);
 }
 
 void CountingFileSystem::Rename(const std::string& from, const std::string& to) {

@@ -14,8 +14,8 @@ namespace zota {
 
 // Thrown at the chosen call to stand for the process being killed. It is no Failure and no
 // std::exception, so nothing in the program catches it; only the test does. Every file call
-// after it is dropped unmade, so clean-up in destructors does nothing, as after a real kill.
-// (Bytes already handed to an open file may still be flushed when it is destroyed.)
+// after it is dropped unmade, so clean-up in destructors does nothing, as after a real kill, and
+// what was appended to a file but not yet flushed by its Sync or Close is lost with the process.
 class SimulatedKill {
  public:
   explicit SimulatedKill(std::string call) : call_(std::move(call)) {}
@@ -27,8 +27,9 @@ class SimulatedKill {
 };
 
 // Counts the calls of the file layer and of the files it opens (CreateFile, AppendFile, ...,
-// and Append, Sync, Close on a written file); reads of a record file are not counted. Calls are
-// numbered from 1.
+// Append, Sync, Close on a written file, Size and ReadAt on a record file). Calls are numbered
+// from 1. Appended bytes reach the file below at Sync or Close, as a buffered file hands them
+// to the system only then; a failed Sync or Close drops them.
 class CountingFileSystem : public FileSystem {
  public:
   explicit CountingFileSystem(FileSystem& base) : base_(base) {}
@@ -41,6 +42,8 @@ class CountingFileSystem : public FileSystem {
   bool killed() const { return killed_; }
 
   int calls() const { return calls_; }
+  // The report line of the failure raised at the chosen call; empty when none was raised.
+  const std::string& fault_report() const { return fault_report_; }
   // Every call made or refused, in order: the operation and the file's last component
   // ("CreateFile ZOTA1.WRK", "Append ZOTA1.WRK", "Rename ZOTA1.TMP ZOTA1.DAT").
   const std::vector<std::string>& log() const { return log_; }
@@ -49,7 +52,10 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
+                            std::size_t n) override;
   bool FileExists(const std::string& name) override;
+  bool FileExistsInCommonCase(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;
@@ -68,6 +74,7 @@ class CountingFileSystem : public FileSystem {
   int fail_code_ = 0;
   int kill_at_ = 0;
   bool killed_ = false;
+  std::string fault_report_;
   std::vector<std::string> log_;
 };
 

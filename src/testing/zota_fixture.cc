@@ -79,9 +79,7 @@ ZotaFixture::ZotaFixture()
   WriteConfiguration();
 }
 
-int ZotaFixture::Run(const std::string& command_tail) {
-  return RunProgram(context_, command_tail);
-}
+int ZotaFixture::Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
 
 void ZotaFixture::WriteConfiguration() {
   WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + board_.conference_dir() +
@@ -103,7 +101,8 @@ bool ZotaFixture::OwnExists(const std::string& name) const {
 std::vector<std::string> ZotaFixture::OwnFileNames() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(caller_dir_)) {
-    names.push_back(entry.path().filename().string());
+    std::string name = entry.path().filename().string();
+    if (name != "ZOTA.LCK") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -63,7 +63,8 @@ class ZotaFixture : public ::testing::Test {
   std::string ReadOwn(const std::string& name) const;
   void WriteOwn(const std::string& name, const std::string& content) const;
   bool OwnExists(const std::string& name) const;
-  // The names of all files in the caller directory, sorted.
+  // The names of all files in the caller directory, sorted, but for the run lock ZOTA.LCK: every
+  // run that locks leaves it there, empty.
   std::vector<std::string> OwnFileNames() const;
 
   // The rows of the screen with trailing blanks removed.

@@ -150,10 +150,14 @@ bool ScanExponent(DecimalScanner& in, long& exponent) {
     return false;
   }
   long value = 0;
+  std::size_t end = in.at();
   while (IsDigit(in.Peek())) {
     value = ClampedExponent(value * 10 + (in.Peek() - '0'));
     in.Take();
+    end = in.at();
   }
+  // Peek passed the blanks after the last digit; they are not part of the number.
+  in.Reset(end);
   exponent = negative ? -value : value;
   return true;
 }

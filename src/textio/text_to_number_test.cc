@@ -92,8 +92,17 @@ TEST(TextToNumberTest, ScanTellsHowMuchWasANumber) {
     std::size_t length;
     bool has_digits;
   } cases[] = {
-      {"12abc", 2, true}, {" 12 ", 3, true}, {"abc", 0, false},  {"-", 1, false},
-      {"1E", 1, true},    {"1E5", 3, true},  {"&HFFz", 4, true}, {"&H", 0, false},
+      {"12abc", 2, true},
+      {" 12 ", 3, true},
+      {"abc", 0, false},
+      {"-", 1, false},
+      {"1E", 1, true},
+      {"1E5", 3, true},
+      {"&HFFz", 4, true},
+      {"&H", 0, false},
+      // Blanks after an exponent are not part of the number.
+      {"33E3 x", 4, true},
+      {"1.5E+2  ", 6, true},
   };
   for (const auto& c : cases) {
     const NumberScan scan = ScanNumber(c.text);

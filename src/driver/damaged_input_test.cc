@@ -1,0 +1,591 @@
+// Damaged and unreadable inputs given to the built program, run as a board's batch step runs it
+// (no terminal, stdin from /dev/null): each ends with the failure report naming what failed, or
+// with the way the operation handles it, and no tally changes that the operation would not
+// change. The host's files never change.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/zota_fixture.h"
+
+namespace zota {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+// The content of a file the run deletes, and of one whose content the clock decides.
+const std::string kGone = "<gone>";
+const std::string kAnyContent = "<any>";
+const std::string kRunLockFile = "ZOTA.LCK";
+
+// Every file under a directory with its content; directories and unreadable entries as marks.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = std::filesystem::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      files[relative] = "<directory>";
+    } else if (access(entry.path().c_str(), R_OK) != 0) {
+      files[relative] = "<unreadable>";
+    } else {
+      files[relative] = ReadNativeFile(entry.path());
+    }
+  }
+  return files;
+}
+
+struct RunResult {
+  int exit_code = -1;
+  std::string output;
+};
+
+// A small board and its store in a temporary directory: three users, two conferences, a tally
+// file for each user, ZOTADATE and ZOTA.WHO.
+class DamagedBoard {
+ public:
+  DamagedBoard()
+      : caller_dir_(temp_.MakeDirectory("node")),
+        report_path_(temp_.path() + "/REPORT.TXT"),
+        board_(temp_.MakeDirectory("board/conf"), temp_.MakeDirectory("board/msgs"),
+               temp_.MakeDirectory("board/users")) {
+    Configure(board_.conference_dir(), board_.last_read_dir(), board_.user_dir());
+    board_.SetConferences({"General", "Files"});
+    board_.SetUsers({"Ann", "Bob", "Cy"});
+    board_.SetLastRead(1, {10, 20, 0});
+    board_.SetLastRead(2, {5, 0, 7});
+    WriteOwn("ZOTA1.DAT", "1: 8 ; 9 \r\n2: 5 ; 5 \r\n");
+    WriteOwn("ZOTA2.DAT", "1: 15 ; 18 \r\n");
+    WriteOwn("ZOTA3.DAT", "2: 7 ; 7 \r\n");
+    WriteOwn("ZOTADATE", " 35054.5 \r\n");
+    WriteOwn("ZOTA.WHO", " 1 \r\n");
+  }
+
+  void WriteOwn(const std::string& name, const std::string& content) const {
+    WriteNativeFile(caller_dir_ + "/" + name, content);
+  }
+  void Configure(const std::string& conference_dir, const std::string& last_read_dir,
+                 const std::string& user_dir) {
+    WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + conference_dir + "\r\n" +
+                             last_read_dir + "\r\n" + user_dir + "\r\n");
+  }
+  std::string Missing() const { return temp_.path() + "/missing"; }
+  void RemoveTallies() {
+    for (const char* name : {"ZOTA1.DAT", "ZOTA2.DAT", "ZOTA3.DAT", "ZOTADATE"}) {
+      std::filesystem::remove(caller_dir_ + "/" + name);
+    }
+  }
+  void MakeDirectoryAt(const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+  }
+  void Truncate(const std::string& path, std::size_t size) {
+    std::filesystem::resize_file(path, size);
+  }
+
+  TempDir temp_;
+  std::string caller_dir_;
+  std::string report_path_;
+  BoardFiles board_;
+
+  // The names as the program forms them in its messages.
+  std::string Expand(std::string text) const {
+    const std::pair<std::string, std::string> names[] = {
+        {"{caller}", caller_dir_},         {"{conf}", board_.conference_dir()},
+        {"{lmr}", board_.last_read_dir()}, {"{users}", board_.user_dir()},
+        {"{missing}", Missing()},
+    };
+    for (const auto& [mark, value] : names) {
+      for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+        text.replace(at, mark.size(), value);
+      }
+    }
+    return text;
+  }
+
+  // Runs the built program in the caller directory with stdin from /dev/null. As root, the run
+  // becomes nobody so that taken-away permissions count; the files are given to nobody first.
+  RunResult RunBinary(const std::vector<std::string>& arguments) {
+    const bool as_nobody = geteuid() == 0;
+    if (as_nobody) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
+        lchown(entry.path().c_str(), kNobody, kNobody);
+      }
+      chown(temp_.path().c_str(), kNobody, kNobody);
+    }
+    const std::string output_path = temp_.path() + "/output.txt";
+    pid_t child = fork();
+    if (child == 0) {
+      int in = open("/dev/null", O_RDONLY);
+      int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || chdir(caller_dir_.c_str()) != 0) _exit(120);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      if (as_nobody &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(121);
+      }
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(ZOTA_BINARY));
+      for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(ZOTA_BINARY, argv.data());
+      _exit(122);
+    }
+    RunResult result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the run did not end within 60 seconds";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.exit_code = 1000 + WTERMSIG(status);
+    result.output = ReadNativeFile(output_path);
+    std::filesystem::remove(output_path);
+    return result;
+  }
+};
+
+// The date line of the error log holds the day of the run.
+std::string WithoutDate(const std::string& error_log) {
+  return std::regex_replace(error_log, std::regex("Date:[A-Z][a-z]{2} \\d\\d,\\d\\d\r\n"),
+                            "Date:{date}\r\n");
+}
+
+std::string ErrorLog(const std::string& user, const std::string& file, int code) {
+  return "Date:{date}\r\nUser number:" + user + "\r\nLMR File: " + file +
+         "\r\nError number: " + std::to_string(code) + " \r\n";
+}
+
+struct DamagedCase {
+  const char* what;
+  std::function<void(DamagedBoard&)> damage;
+  std::vector<std::string> arguments;
+  int exit_code;
+  // A text the run's output must hold (names in braces expanded).
+  std::string output;
+  // The caller directory's files that change: their new content, kGone or kAnyContent. Every
+  // other file stays byte for byte, and no file is added.
+  std::map<std::string, std::string> changed;
+};
+
+TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
+  using T = DamagedBoard;
+  const std::string ten_mb(10 * 1024 * 1024, ' ');
+  const std::string huge_item(10 * 1024 * 1024, 'x');
+  const std::map<std::string, std::string> none;
+  const std::map<std::string, std::string> reset = {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
+                                                    {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
+                                                    {"ZOTADATE", kAnyContent}};
+  std::string binary;
+  for (int i = 0; i < 1024; ++i) binary += static_cast<char>(i % 256);
+
+  const DamagedCase cases[] = {
+      // ZOTA.CFG
+      {"ZOTA.CFG empty",
+       [](T& t) { t.WriteOwn("ZOTA.CFG", ""); },
+       {"/R"},
+       255,
+       "Input past end of file: {caller}\\ZOTA.CFG\nPress any key to return to system",
+       none},
+      {"ZOTA.CFG binary",
+       [&](T& t) { t.WriteOwn("ZOTA.CFG", binary); },
+       {"/R"},
+       255,
+       "Input past end of file: {caller}\\ZOTA.CFG",
+       none},
+      {"ZOTA.CFG one huge line",
+       [&](T& t) { t.WriteOwn("ZOTA.CFG", huge_item); },
+       {"/R"},
+       255,
+       "Input past end of file: {caller}\\ZOTA.CFG",
+       none},
+      {"ZOTA.CFG with a huge first item",
+       [&](T& t) {
+         t.WriteOwn("ZOTA.CFG", huge_item + "\r\n1\r\nR\r\n" + t.board_.conference_dir() + "\r\n" +
+                                    t.board_.last_read_dir() + "\r\nU\r\n");
+       },
+       {"/R"},
+       0,
+       "Completed!",
+       reset},
+      {"ZOTA.CFG a directory",
+       [](T& t) { t.MakeDirectoryAt(t.caller_dir_ + "/ZOTA.CFG"); },
+       {"/R"},
+       255,
+       "Path/File access error: {caller}\\ZOTA.CFG",
+       none},
+      {"ZOTA.CFG with a missing conference directory, /O",
+       [](T& t) { t.Configure(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir()); },
+       {"/O"},
+       255,
+       "Path not found: {missing}\\SFMCONF.DAT",
+       {{"ZOTA.WHO", kGone}}},
+      {"ZOTA.CFG with a missing last-read directory, /O",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       {"/O"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 76)}}},
+      {"ZOTA.CFG with a missing last-read directory, /ALL",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       {"/ALL"},
+       255,
+       "Path not found: {missing}\\SFMSG01.LMR",
+       none},
+      {"ZOTA.CFG with a missing last-read directory, /S",
+       [](T& t) {
+         t.RemoveTallies();
+         t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
+       },
+       {"/S"},
+       255,
+       "Path not found: {missing}\\SFMSG01.LMR",
+       none},
+      {"ZOTA.CFG with a missing user directory, /C3",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing()); },
+       {"/C3"},
+       255,
+       "Path not found: {missing}\\SFUSERS.DAT",
+       none},
+      {"ZOTA.CFG with a missing user directory, /I",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing()); },
+       {"/I"},
+       255,
+       "Reading User.\nPath not found: {missing}\\SFWHOSON.DAT",
+       none},
+
+      // ZOTA.WHO
+      {"ZOTA.WHO empty",
+       [](T& t) { t.WriteOwn("ZOTA.WHO", ""); },
+       {"/O"},
+       0,
+       "User data not found!",
+       none},
+      {"ZOTA.WHO text",
+       [](T& t) { t.WriteOwn("ZOTA.WHO", "hello\r\n"); },
+       {"/O"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 0 ", "\\SFMSG01.LMR", 63)}}},
+      {"ZOTA.WHO 99999",
+       [](T& t) { t.WriteOwn("ZOTA.WHO", " 99999 \r\n"); },
+       {"/O"},
+       0,
+       "User data not found!",
+       none},
+      {"ZOTA.WHO negative",
+       [](T& t) { t.WriteOwn("ZOTA.WHO", "-5 \r\n"); },
+       {"/O"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog("-5 ", "\\SFMSG01.LMR", 63)}}},
+      {"ZOTA.WHO a directory",
+       [](T& t) { t.MakeDirectoryAt(t.caller_dir_ + "/ZOTA.WHO"); },
+       {"/O"},
+       0,
+       "User data not found!",
+       none},
+
+      // Tally files
+      {"tally file with garbage lines, /R",
+       [](T& t) {
+         t.WriteOwn("ZOTA1.DAT", "garbage\r\n1: 8 ; 9 \r\n::;;x\r\n\xff\xfe\x80\r\n2: 5 ; 5 \r\n");
+       },
+       {"/R"},
+       0,
+       "Completed!",
+       {{"ZOTA1.DAT", "garbage\r\n1: 9 ; 9 \r\n: 0 ; 0 \r\n\xff\xfe\x80\r\n2: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
+        {"ZOTADATE", kAnyContent}}},
+      {"tally file with garbage lines, /O",
+       [](T& t) {
+         t.WriteOwn("ZOTA1.DAT", "garbage\r\n1: 8 ; 9 \r\n::;;x\r\n\xff\xfe\x80\r\n2: 5 ; 5 \r\n");
+       },
+       {"/O"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA1.DAT", "1: 8 ; 10 \r\n2: 5 ; 5 \r\n"}}},
+      {"tally file with garbage lines, /C3",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "garbage\r\n1: 8 ; 9 \r\n::;;x\r\n\xff\r\n"); },
+       {"/C3"},
+       0,
+       "DONE!",
+       none},
+      {"tally file of NULs, /C3",
+       [](T& t) { t.WriteOwn("ZOTA2.DAT", std::string(4096, '\0')); },
+       {"/C3"},
+       0,
+       "DONE!",
+       none},
+      {"tally file of NULs, /R",
+       [](T& t) { t.WriteOwn("ZOTA2.DAT", std::string(4096, '\0')); },
+       {"/R"},
+       0,
+       "Completed!",
+       {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", "\r\n"},
+        {"ZOTADATE", kAnyContent}}},
+      {"tally file of NULs, /O2",
+       [](T& t) { t.WriteOwn("ZOTA2.DAT", std::string(4096, '\0')); },
+       {"/O2"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA2.DAT", "1: 20 ; 20 \r\n"}}},
+      {"tally file with a 10 MB line, /R",
+       [&](T& t) { t.WriteOwn("ZOTA3.DAT", "2: 7 ;" + ten_mb + "9 \r\n"); },
+       {"/R"},
+       0,
+       "Completed!",
+       {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
+        {"ZOTA3.DAT", "2: 9 ; 9 \r\n"},
+        {"ZOTADATE", kAnyContent}}},
+      {"tally file with a 10 MB line, /ALL",
+       [&](T& t) { t.WriteOwn("ZOTA3.DAT", "2: 7 ;" + ten_mb + "9 \r\n"); },
+       {"/ALL"},
+       0,
+       "ALL DONE!",
+       {{"ZOTA1.DAT", "1: 8 ; 10 \r\n2: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", "1: 15 ; 20 \r\n"},
+        {"ZOTA3.DAT", "2: 7 ; 7 \r\n"}}},
+      {"tally file with a 10 MB line, /O3",
+       [&](T& t) { t.WriteOwn("ZOTA3.DAT", "2: 7 ;" + ten_mb + "9 \r\n"); },
+       {"/O3"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA3.DAT", "2: 7 ; 7 \r\n"}}},
+      {"tally file with a 10 MB line, /C3",
+       [&](T& t) { t.WriteOwn("ZOTA3.DAT", "2: 7 ;" + ten_mb + "9 \r\n"); },
+       {"/C3"},
+       0,
+       "DONE!",
+       none},
+      {"tally line of conference 70000, /C3",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "70000: 1 ; 5 \r\n"); },
+       {"/C3"},
+       255,
+       "Overflow: {caller}\\ZOTA1.DAT",
+       none},
+      {"tally file whose total leaves 32 bits, /C3",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "1: 0 ; 2147483647 \r\n2: 0 ; 1 \r\n"); },
+       {"/C3"},
+       255,
+       "Overflow: {caller}\\ZOTA1.DAT",
+       none},
+      {"tally line of conference 70000, /R",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "70000: 1 ; 5 \r\n"); },
+       {"/R"},
+       0,
+       "Completed!",
+       {{"ZOTA1.DAT", "70000: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
+        {"ZOTADATE", kAnyContent}}},
+      {"tally line of conference 70000, /ALL",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "70000: 1 ; 5 \r\n"); },
+       {"/ALL"},
+       0,
+       "ALL DONE!",
+       {{"ZOTA1.DAT", "70000: 1 ; 0 \r\n"}, {"ZOTA2.DAT", "1: 15 ; 20 \r\n"}}},
+      {"tally line of conference 70000, /O",
+       [](T& t) { t.WriteOwn("ZOTA1.DAT", "70000: 1 ; 5 \r\n"); },
+       {"/O"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA1.DAT", "1: 10 ; 10 \r\n2: 5 ; 5 \r\n"}}},
+      {"a directory named like a tally file, /R",
+       [](T& t) { t.MakeDirectoryAt(t.caller_dir_ + "/ZOTA1.DAT"); },
+       {"/R"},
+       0,
+       "Completed!",
+       {{"ZOTA2.DAT", "1: 18 ; 18 \r\n"}, {"ZOTADATE", kAnyContent}}},
+
+      // Host files
+      {"SFMCONF.DAT truncated mid-record, /O",
+       [](T& t) { t.Truncate(t.board_.conference_dir() + "/SFMCONF.DAT", 200); },
+       {"/O"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA1.DAT", "1: 8 ; 10 \r\n"}}},
+      {"SFMCONF.DAT truncated mid-record, /S",
+       [](T& t) {
+         t.RemoveTallies();
+         t.Truncate(t.board_.conference_dir() + "/SFMCONF.DAT", 200);
+       },
+       {"/S"},
+       0,
+       "DONE!",
+       {{"ZOTA1.DAT", "1: 10 ; 10 \r\n"},
+        {"ZOTA2.DAT", "1: 20 ; 20 \r\n"},
+        {"ZOTADATE", kAnyContent}}},
+      {"SFMSG01.LMR truncated mid-record, /O2",
+       [](T& t) {
+         t.board_.SetLastRead(1, {10, 300, 0});
+         t.Truncate(t.board_.LastReadPath(1), 5);
+       },
+       {"/O2"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA2.DAT", "1: 15 ; 44 \r\n"}}},
+      {"SFMCONF.DAT zero-length, /O",
+       [](T& t) { t.Truncate(t.board_.conference_dir() + "/SFMCONF.DAT", 0); },
+       {"/O"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}}},
+      {"SFMSG02.LMR zero-length, /ALL",
+       [](T& t) { t.Truncate(t.board_.LastReadPath(2), 0); },
+       {"/ALL"},
+       0,
+       "ALL DONE!",
+       {{"ZOTA1.DAT", "1: 8 ; 10 \r\n2: 5 ; 0 \r\n"},
+        {"ZOTA2.DAT", "1: 15 ; 20 \r\n"},
+        {"ZOTA3.DAT", "2: 7 ; 0 \r\n"}}},
+      {"SFUSERS.DAT zero-length, /C3",
+       [](T& t) { t.Truncate(t.board_.user_dir() + "/SFUSERS.DAT", 0); },
+       {"/C3"},
+       0,
+       "DONE!",
+       none},
+      {"SFMCONF.DAT a directory, /O",
+       [](T& t) { t.MakeDirectoryAt(t.board_.conference_dir() + "/SFMCONF.DAT"); },
+       {"/O"},
+       255,
+       "Path/File access error: {conf}\\SFMCONF.DAT",
+       {{"ZOTA.WHO", kGone}}},
+      {"SFMSG01.LMR a directory, /O",
+       [](T& t) { t.MakeDirectoryAt(t.board_.LastReadPath(1)); },
+       {"/O"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 75)}}},
+      {"SFMSG01.LMR a directory, /ALL",
+       [](T& t) { t.MakeDirectoryAt(t.board_.LastReadPath(1)); },
+       {"/ALL"},
+       255,
+       "Path/File access error: {lmr}\\SFMSG01.LMR",
+       none},
+      {"SFMSG01.LMR a directory, /S",
+       [](T& t) {
+         t.RemoveTallies();
+         t.MakeDirectoryAt(t.board_.LastReadPath(1));
+       },
+       {"/S"},
+       255,
+       "Path/File access error: {lmr}\\SFMSG01.LMR",
+       none},
+
+      // Unreadable files
+      {"ZOTA.CFG unreadable",
+       [](T& t) { chmod((t.caller_dir_ + "/ZOTA.CFG").c_str(), 0); },
+       {"/R"},
+       255,
+       "Permission denied: {caller}\\ZOTA.CFG",
+       none},
+      {"ZOTA.WHO unreadable",
+       [](T& t) { chmod((t.caller_dir_ + "/ZOTA.WHO").c_str(), 0); },
+       {"/O"},
+       0,
+       "User data not found!",
+       none},
+      {"tally file unreadable, /C3",
+       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       {"/C3"},
+       255,
+       "Permission denied: {caller}\\ZOTA1.DAT",
+       none},
+      {"tally file unreadable, /R",
+       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       {"/R"},
+       255,
+       "Permission denied: {caller}\\ZOTA1.DAT",
+       none},
+      {"tally file unreadable, /O",
+       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       {"/O"},
+       255,
+       "Permission denied: {caller}\\ZOTA1.DAT",
+       {{"ZOTA.WHO", kGone}}},
+      {"SFMSG01.LMR unreadable, /O",
+       [](T& t) { chmod(t.board_.LastReadPath(1).c_str(), 0); },
+       {"/O"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 70)}}},
+      {"SFWHOSON.DAT unreadable, /I",
+       [](T& t) {
+         t.board_.SetWhoIsOn(1);
+         chmod((t.board_.user_dir() + "/SFWHOSON.DAT").c_str(), 0);
+       },
+       {"/I"},
+       255,
+       "Permission denied: {users}\\SFWHOSON.DAT",
+       none},
+  };
+
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case starts from the same board and store.
+    DamagedBoard fresh;
+    c.damage(fresh);
+    const std::map<std::string, std::string> before = Snapshot(fresh.caller_dir_);
+    const std::map<std::string, std::string> board_before = Snapshot(fresh.temp_.path() + "/board");
+
+    const RunResult run = fresh.RunBinary(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_NE(run.output.find(fresh.Expand(c.output)), std::string::npos)
+        << "wanted: " << fresh.Expand(c.output) << "\noutput:\n"
+        << run.output.substr(0, 2000);
+
+    std::map<std::string, std::string> expected = before;
+    for (const auto& [name, content] : c.changed) {
+      if (content == kGone) {
+        expected.erase(name);
+      } else {
+        expected[name] = content;
+      }
+    }
+    std::map<std::string, std::string> after = Snapshot(fresh.caller_dir_);
+    // The run lock's file stays once made; it holds nothing.
+    if (after.count(kRunLockFile) != 0 && before.count(kRunLockFile) == 0) {
+      EXPECT_EQ(after[kRunLockFile], "");
+      after.erase(kRunLockFile);
+    }
+    for (const auto& [name, content] : c.changed) {
+      if (content == kAnyContent && after.count(name) != 0) after[name] = kAnyContent;
+    }
+    if (after.count("ZOTA.ERR") != 0) after["ZOTA.ERR"] = WithoutDate(after["ZOTA.ERR"]);
+    for (const auto& [name, content] : expected) {
+      if (after.count(name) == 0) {
+        ADD_FAILURE() << name << " is missing after the run";
+      } else if (after[name] != content) {
+        ADD_FAILURE() << name << " holds " << after[name].substr(0, 200) << " and not "
+                      << content.substr(0, 200);
+      }
+    }
+    for (const auto& [name, content] : after) {
+      if (expected.count(name) == 0) ADD_FAILURE() << name << " was left by the run";
+    }
+    EXPECT_TRUE(Snapshot(fresh.temp_.path() + "/board") == board_before) << "a host file changed";
+  }
+}
+
+}  // namespace
+}  // namespace zota

@@ -1,0 +1,87 @@
+// The statistics' reading of tally files of any bytes: their lines, each line's conference and
+// messages read, and a file's total, against the general reading rule in 64 bits.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "stats/tally_totals.h"
+#include "store/tally_line.h"
+#include "textio/text_reader.h"
+#include "textio/text_to_number.h"
+
+namespace zota {
+namespace {
+
+// A value of the general rule, or nothing where it raises Failure 6.
+template <typename F>
+std::optional<std::int64_t> Value(F&& f) {
+  try {
+    return f();
+  } catch (const Failure& failure) {
+    ZOTA_FUZZ_CHECK(failure.code() == kOverflow, failure.ReportLine());
+    return std::nullopt;
+  }
+}
+
+// Messages read by the rule: current minus start, each rounded to 32 bits, the difference too;
+// nullopt for an overflow.
+std::optional<std::int64_t> ExpectedMessagesRead(const TallyLineParts& parts) {
+  auto start = Value([&] { return std::int64_t{ToInteger32(parts.Start())}; });
+  auto current = Value([&] { return std::int64_t{ToInteger32(parts.Current())}; });
+  if (!start || !current) return std::nullopt;
+  const std::int64_t difference = *current - *start;
+  if (difference < INT32_MIN || difference > INT32_MAX) return std::nullopt;
+  return difference;
+}
+
+}  // namespace
+}  // namespace zota
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zota;
+  const std::string content(reinterpret_cast<const char*>(data), size);
+  TextReader reader(content, "ZOTA1.DAT");
+  LineScanner scanner(content);
+  std::string_view line;
+  std::optional<std::int64_t> total = 0;
+  while (scanner.Next(line)) {
+    ZOTA_FUZZ_CHECK(!reader.AtEndOfFile(), "more lines than line reads give");
+    const std::string expected_line = reader.ReadLine();
+    ZOTA_FUZZ_CHECK(line == expected_line, line);
+    const TallyLineParts parts = SplitTallyLine(line);
+    std::optional<std::int32_t> read;
+    const bool failed = !Value([&] {
+      read = MessagesRead(parts);
+      return 0;
+    });
+    if (!parts.complete()) {
+      ZOTA_FUZZ_CHECK(!failed && !read, "no messages read without \":\" and \";\"");
+      continue;
+    }
+    const std::optional<std::int64_t> expected = ExpectedMessagesRead(parts);
+    ZOTA_FUZZ_CHECK(failed == !expected, line);
+    if (failed) {
+      total.reset();
+      break;
+    }
+    ZOTA_FUZZ_CHECK(*read == *expected, line);
+    std::optional<TallyReading> reading;
+    const bool conference_failed = !Value([&] {
+      reading = ReadTallyLine(parts);
+      return 0;
+    });
+    const auto conference = Value([&] { return std::int64_t{ToInteger16(parts.Conference())}; });
+    ZOTA_FUZZ_CHECK(conference_failed == !conference, line);
+    if (reading) ZOTA_FUZZ_CHECK(reading->conference == *conference, line);
+    if (total) {
+      *total += *read;
+      if (*total < INT32_MIN || *total > INT32_MAX) total.reset();
+    }
+  }
+  if (total) ZOTA_FUZZ_CHECK(reader.AtEndOfFile(), "fewer lines than line reads give");
+  const auto file_total = Value([&] { return std::int64_t{TallyFileTotal(content)}; });
+  ZOTA_FUZZ_CHECK(file_total == total, "file total");
+  return 0;
+}
