@@ -17,6 +17,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
+#include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
 
 namespace zota {
@@ -165,32 +166,6 @@ class PosixWritableFile : public WritableFile {
   int fd_;
   std::string name_;
   std::string buffer_;
-};
-
-// A record file mapped into memory. The descriptor is closed at once, so that many record files
-// can be open together without using up descriptors.
-class MappedRecords : public RecordSource {
- public:
-  MappedRecords() = default;
-  MappedRecords(const char* data, std::uint64_t size) : data_(data), size_(size) {}
-  MappedRecords(const MappedRecords&) = delete;
-  MappedRecords& operator=(const MappedRecords&) = delete;
-  ~MappedRecords() override {
-    if (data_ != nullptr) munmap(const_cast<char*>(data_), size_);
-  }
-
-  std::uint64_t Size() const override { return size_; }
-
-  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) override {
-    if (offset >= size_) return 0;
-    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
-    std::memcpy(buffer, data_ + offset, count);
-    return count;
-  }
-
- private:
-  const char* data_ = nullptr;
-  std::uint64_t size_ = 0;
 };
 
 class PosixFileLock : public FileLock {
@@ -395,6 +370,9 @@ std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& na
   if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
   if (st.st_size == 0) return std::make_unique<MappedRecords>();
   auto size = static_cast<std::size_t>(st.st_size);
+  MappedRecords::GuardReads();
+  // The descriptor is closed at once, so that many record files can be open together without
+  // using up descriptors.
   void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
   if (data == MAP_FAILED) Fail(errno, name);
   return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
