@@ -31,8 +31,8 @@ class MappedRecords : public RecordSource {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) override;
 
  private:
-  std::size_t ReadAfterLoss(std::uint64_t offset, char* buffer, std::size_t n, std::size_t copied,
-                            const char* gone);
+  std::size_t ReadAfterLoss(std::uint64_t offset, char* buffer, std::size_t n,
+                            std::size_t attempted, const char* gone);
 
   const char* data_ = nullptr;
   std::uint64_t size_ = 0;
