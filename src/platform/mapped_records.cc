@@ -3,11 +3,15 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
+
+#include "platform/failure.h"
 
 namespace zota {
 namespace {
@@ -79,6 +83,10 @@ void MappedRecords::GuardReads() {
 MappedRecords::MappedRecords(const char* data, std::uint64_t size)
     : data_(data), size_(size), readable_(size) {}
 
+MappedRecords::MappedRecords(const char* data, std::uint64_t size, std::string name,
+                             std::string path)
+    : data_(data), size_(size), readable_(size), name_(std::move(name)), path_(std::move(path)) {}
+
 MappedRecords::~MappedRecords() {
   if (data_ != nullptr) munmap(const_cast<char*>(data_), size_);
 }
@@ -106,8 +114,16 @@ std::size_t MappedRecords::ReadAt(std::uint64_t offset, char* buffer, std::size_
 std::size_t MappedRecords::ReadAfterLoss(std::uint64_t offset, char* buffer, std::size_t n,
                                          std::size_t attempted, const char* gone) {
   std::memset(buffer, 0, attempted);
+  auto lost_at = static_cast<std::uint64_t>(gone - data_);
+  // A read error on the disk faults the same way; only a file that no longer reaches the page
+  // has lost it to its owner.
+  struct stat st;
+  if (!path_.empty() &&
+      (stat(path_.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > lost_at)) {
+    throw Failure(kDeviceIoError, name_);
+  }
   auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-  readable_ = static_cast<std::uint64_t>(gone - data_) / page * page;
+  readable_ = lost_at / page * page;
   return ReadAt(offset, buffer, n);
 }
 

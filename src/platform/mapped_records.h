@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -23,6 +24,9 @@ class MappedRecords : public RecordSource {
   MappedRecords() = default;
   // Takes over a read-only mapping of `size` bytes at `data`, unmapped when destroyed.
   MappedRecords(const char* data, std::uint64_t size);
+  // The same for the file at `path`: a page that faults while the file still reaches it was
+  // lost to the disk, not to the host, and is Failure 57 (naming `name`) rather than zeros.
+  MappedRecords(const char* data, std::uint64_t size, std::string name, std::string path);
   MappedRecords(const MappedRecords&) = delete;
   MappedRecords& operator=(const MappedRecords&) = delete;
   ~MappedRecords() override;
@@ -37,6 +41,8 @@ class MappedRecords : public RecordSource {
   const char* data_ = nullptr;
   std::uint64_t size_ = 0;
   std::uint64_t readable_ = 0;  // the bytes not yet found gone
+  std::string name_;            // as the caller formed it, for failures
+  std::string path_;            // where the file was found; empty when not known
 };
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/posix_file_system.h"
 #include "testing/temp_dir.h"
 
@@ -67,6 +68,35 @@ TEST(MappedRecordsTest, AFileShortenedWhileMappedReadsAsZerosPastItsNewEnd) {
 bool EndedByBusError(int status) {
   return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
          (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
+TEST(MappedRecordsTest, APageLostWhileTheFileStillReachesItIsADeviceError) {
+  // The mapping faults as if the disk failed: its own file is shortened, while the file the
+  // records stand for (`path`) still holds every byte.
+  TempDir temp;
+  std::string mapped = temp.path() + "/mapped";
+  std::string path = temp.path() + "/SFMSG01.LMR";
+  std::string bytes = Pattern();
+  WriteNativeFile(mapped, bytes);
+  WriteNativeFile(path, bytes);
+  int fd = open(mapped.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  void* data = mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(data, MAP_FAILED);
+  MappedRecords::GuardReads();
+  MappedRecords records(static_cast<const char*>(data), bytes.size(), "msgs\\SFMSG01.LMR", path);
+  ASSERT_EQ(truncate(mapped.c_str(), 100), 0);
+
+  char buffer[16];
+  EXPECT_EQ(records.ReadAt(40, buffer, sizeof buffer), sizeof buffer);
+  try {
+    records.ReadAt(3 * kPage, buffer, sizeof buffer);
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDeviceIoError);
+    EXPECT_EQ(failure.file(), "msgs\\SFMSG01.LMR");
+  }
 }
 
 TEST(MappedRecordsTest, ABusErrorOutsideAReadStillEndsTheProcess) {

@@ -336,15 +336,17 @@ namespace {
 
 // Opens a record file for reading; -1 when it is missing. A missing record file reads as empty
 // and stays missing: never create another program's file.
-int OpenRecordFile(const std::string& name) {
+int OpenRecordFile(const std::string& name, std::string* opened_path = nullptr) {
   std::string native = NativeName(name);
   int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
     if (resolved.lookup == Lookup::kFileMissing) return -1;
     if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
-    fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    native = resolved.path;
+    fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   }
+  if (opened_path != nullptr) *opened_path = native;
   if (fd < 0) Fail(errno, name);
   return fd;
 }
@@ -363,7 +365,8 @@ bool RegularFileExists(const std::string& name, Spellings spellings) {
 }  // namespace
 
 std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
-  int raw_fd = OpenRecordFile(name);
+  std::string path;
+  int raw_fd = OpenRecordFile(name, &path);
   if (raw_fd < 0) return std::make_unique<MappedRecords>();
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
@@ -375,7 +378,7 @@ std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& na
   // using up descriptors.
   void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
   if (data == MAP_FAILED) Fail(errno, name);
-  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
+  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size, name, path);
 }
 
 std::size_t PosixFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
