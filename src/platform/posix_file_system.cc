@@ -17,6 +17,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
+#include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
 
 namespace zota {
@@ -165,32 +166,6 @@ class PosixWritableFile : public WritableFile {
   int fd_;
   std::string name_;
   std::string buffer_;
-};
-
-// A record file mapped into memory. The descriptor is closed at once, so that many record files
-// can be open together without using up descriptors.
-class MappedRecords : public RecordSource {
- public:
-  MappedRecords() = default;
-  MappedRecords(const char* data, std::uint64_t size) : data_(data), size_(size) {}
-  MappedRecords(const MappedRecords&) = delete;
-  MappedRecords& operator=(const MappedRecords&) = delete;
-  ~MappedRecords() override {
-    if (data_ != nullptr) munmap(const_cast<char*>(data_), size_);
-  }
-
-  std::uint64_t Size() const override { return size_; }
-
-  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t n) override {
-    if (offset >= size_) return 0;
-    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
-    std::memcpy(buffer, data_ + offset, count);
-    return count;
-  }
-
- private:
-  const char* data_ = nullptr;
-  std::uint64_t size_ = 0;
 };
 
 class PosixFileLock : public FileLock {
@@ -361,15 +336,17 @@ namespace {
 
 // Opens a record file for reading; -1 when it is missing. A missing record file reads as empty
 // and stays missing: never create another program's file.
-int OpenRecordFile(const std::string& name) {
+int OpenRecordFile(const std::string& name, std::string* opened_path = nullptr) {
   std::string native = NativeName(name);
   int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     ResolvedName resolved = ResolveName(native, Spellings::kAll, name);
     if (resolved.lookup == Lookup::kFileMissing) return -1;
     if (resolved.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, name);
-    fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    native = resolved.path;
+    fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
   }
+  if (opened_path != nullptr) *opened_path = native;
   if (fd < 0) Fail(errno, name);
   return fd;
 }
@@ -388,16 +365,20 @@ bool RegularFileExists(const std::string& name, Spellings spellings) {
 }  // namespace
 
 std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
-  int raw_fd = OpenRecordFile(name);
+  std::string path;
+  int raw_fd = OpenRecordFile(name, &path);
   if (raw_fd < 0) return std::make_unique<MappedRecords>();
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
   if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
   if (st.st_size == 0) return std::make_unique<MappedRecords>();
   auto size = static_cast<std::size_t>(st.st_size);
+  MappedRecords::GuardReads();
+  // The descriptor is closed at once, so that many record files can be open together without
+  // using up descriptors.
   void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
   if (data == MAP_FAILED) Fail(errno, name);
-  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size);
+  return std::make_unique<MappedRecords>(static_cast<const char*>(data), size, name, path);
 }
 
 std::size_t PosixFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,
