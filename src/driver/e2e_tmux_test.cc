@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/title.h"
+#include "testing/help_lines.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
 #include "testing/tmux_pane.h"
@@ -18,25 +19,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const Rows kHelpLines = {
-    std::string(kTitleLine),
-    std::string(kSecondTitleLine),
-    "",
-    "",
-    "ZOTA Syntax:",
-    "",
-    "ZOTA <switch>",
-    "",
-    "/S = Setup",
-    "/I = Caller inprocessing",
-    "/O = Caller outprocessing or /O[x] = Caller [x] processing",
-    "/ALL = All Caller processing",
-    "/C[x] = Message Statistics",
-    "        [x] = 1 Display only",
-    "              2 Display and Text file",
-    "              3 Text file only",
-    "/R = Reset",
-};
+const std::vector<std::string>& kHelpLines = ExpectedHelpLines();
 
 // A row made of texts at columns (from 1), trailing blanks removed as capture-pane shows it.
 std::string RowOf(const std::vector<std::pair<int, std::string>>& placed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/title.h"
+#include "testing/help_lines.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -44,25 +45,7 @@ class SnapshotKeyboard : public ScriptedKeyboard {
   std::vector<std::string> rows_;
 };
 
-const std::vector<std::string> kHelpLines = {
-    std::string(kTitleLine),
-    std::string(kSecondTitleLine),
-    "",
-    "",
-    "ZOTA Syntax:",
-    "",
-    "ZOTA <switch>",
-    "",
-    "/S = Setup",
-    "/I = Caller inprocessing",
-    "/O = Caller outprocessing or /O[x] = Caller [x] processing",
-    "/ALL = All Caller processing",
-    "/C[x] = Message Statistics",
-    "        [x] = 1 Display only",
-    "              2 Display and Text file",
-    "              3 Text file only",
-    "/R = Reset",
-};
+const std::vector<std::string>& kHelpLines = ExpectedHelpLines();
 
 class DriverTest : public ZotaFixture {};
 
