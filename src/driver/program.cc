@@ -79,7 +79,8 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   if (zota_switch == "/I") return TakeLogOnSnapshot(context, config.user_directory);
 
   SetUpOperationScreen(screen);
-  std::string_view rest = std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
+  std::string_view rest =
+      std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
   if (StartsWith(zota_switch, "/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
