@@ -67,6 +67,9 @@ class MemoryFileSystem : public FileSystem {
   void Replace(const std::string& from, const std::string&) override { Refuse(from); }
   void Delete(const std::string& name) override { Refuse(name); }
   std::vector<std::string> ListMatches(const std::string&, std::string_view) override { return {}; }
+  void SyncDirectory(const std::string& directory) override { Refuse(directory); }
+  void SyncFileSystem(const std::string& directory) override { Refuse(directory); }
+  void AppendWhole(const std::string& name, std::string_view) override { Refuse(name); }
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode, int) override { Refuse(name); }
 
  private:
