@@ -1,6 +1,5 @@
 #include "driver/configuration.h"
 
-#include "textio/directory_search.h"
 #include "textio/text_reader.h"
 
 namespace zota {
