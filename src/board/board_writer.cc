@@ -39,7 +39,8 @@ class FileHandle {
   void WriteAt(const std::string& bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                           offset + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail("write", path_, errno);
       done += static_cast<std::size_t>(n);
@@ -51,7 +52,8 @@ class FileHandle {
     std::string bytes(length, '\0');
     std::size_t done = 0;
     while (done < length) {
-      ssize_t n = ::pread(fd_, bytes.data() + done, length - done, offset + done);
+      ssize_t n =
+          ::pread(fd_, bytes.data() + done, length - done, offset + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail("read", path_, errno);
       if (n == 0) break;

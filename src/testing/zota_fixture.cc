@@ -58,8 +58,9 @@ void BoardFiles::SetLastRead(int conference, const std::vector<std::int32_t>& po
 void BoardFiles::SetPointer(int conference, int user, std::int32_t pointer) {
   std::string path = LastReadPath(conference);
   std::string out = NativeFileExists(path) ? ReadNativeFile(path) : std::string();
-  if (out.size() < static_cast<std::size_t>(user) * 4) out.resize(user * 4, '\0');
-  PutFixed32(out, (user - 1) * 4, pointer);
+  if (out.size() < static_cast<std::size_t>(user) * 4)
+    out.resize(static_cast<std::size_t>(user) * 4, '\0');
+  PutFixed32(out, static_cast<std::size_t>(user - 1) * 4, pointer);
   WriteNativeFile(path, out);
 }
 
