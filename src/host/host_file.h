@@ -8,27 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/record_layout.h"
 #include "platform/file_system.h"
 
 namespace zota {
-
-// SFWHOSON.DAT: the caller on line. Offset 0, signed 16 bits: user number minus 1.
-constexpr int kWhoIsOnRecordLength = 8;
-constexpr int kWhoIsOnUserIndexOffset = 0;
-// SFMCONF.DAT, one record per conference. Offset 3: name length byte, then 40 characters.
-constexpr int kConferenceRecordLength = 128;
-constexpr int kConferenceNameOffset = 3;
-constexpr int kConferenceNameLength = 40;
-// SFUSERS.DAT, one record per user. Offset 0: name length byte, then 30 characters.
-constexpr int kUserRecordLength = 315;
-constexpr int kUserNameOffset = 0;
-constexpr int kUserNameLength = 30;
-// SFMSGnn.LMR, one record per user: the signed 32-bit last-read pointer.
-constexpr int kLastReadRecordLength = 4;
-
-constexpr std::string_view kWhoIsOnFile = "SFWHOSON.DAT";
-constexpr std::string_view kConferenceFile = "SFMCONF.DAT";
-constexpr std::string_view kUserFile = "SFUSERS.DAT";
 
 // The directory, a backslash and the file name.
 std::string HostFileName(std::string_view directory, std::string_view file_name);
@@ -36,9 +19,6 @@ std::string HostFileName(std::string_view directory, std::string_view file_name)
 std::string LastReadFileSuffix(int conference);
 // The last-read directory followed by LastReadFileSuffix.
 std::string LastReadFileName(std::string_view last_read_directory, int conference);
-
-std::int16_t DecodeFixed16(const char* bytes);
-std::int32_t DecodeFixed32(const char* bytes);
 
 // A host file open for record access, read-only. A missing file reads as having no records.
 class HostFile {
