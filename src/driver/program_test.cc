@@ -8,6 +8,7 @@
 
 #include "driver/title.h"
 #include "testing/help_lines.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {

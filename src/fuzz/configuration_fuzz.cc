@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "testing/fixed_clock.h"
+#include "testing/scripted_keyboard.h"
 #include "textio/text_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

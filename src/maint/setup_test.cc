@@ -11,6 +11,7 @@
 #include "driver/program.h"
 #include "testing/counting_file_system.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
