@@ -5,6 +5,7 @@
 #include "calls/all_callers_tally.h"
 #include "calls/log_off_tally.h"
 #include "calls/log_on_snapshot.h"
+#include "console/colors.h"
 #include "console/keyboard_question.h"
 #include "driver/title.h"
 #include "maint/reset.h"
@@ -30,7 +31,7 @@ int NothingToDo(RunContext& context) {
   ShowHelp(screen);
   screen.Flush();
   context.keyboard.Pause(4);
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;
@@ -73,7 +74,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   Screen& screen = context.screen;
   if (zota_switch == "/?" || zota_switch == "HELP") {
     ShowHelp(screen);
-    screen.SetColor(7, 0);
+    screen.SetColor(kConsoleText, kBlack);
     return 0;
   }
   if (zota_switch == "/I") return TakeLogOnSnapshot(context, config.user_directory);
