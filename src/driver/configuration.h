@@ -11,8 +11,8 @@ namespace zota {
 constexpr std::string_view kConfigurationFile = "ZOTA.CFG";
 
 struct Configuration {
-  std::string item1;  // read and not used
-  double item2 = 0;   // read and not used
+  std::string board_name;    // item 1: read and not used by `zota`
+  double unused_number = 0;  // item 2: read and not used
   std::string report_file;
   std::string conference_directory;
   std::string last_read_directory;

@@ -18,10 +18,6 @@ namespace zota {
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view two) {
-  return text.compare(0, two.size(), two) == 0;
-}
-
 int NothingToDo(RunContext& context) {
   Screen& screen = context.screen;
   screen.Beep();
@@ -82,7 +78,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   SetUpOperationScreen(screen);
   std::string_view rest =
       std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
-  if (StartsWith(zota_switch, "/O")) {
+  if (zota_switch.starts_with("/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
   if (zota_switch == "/ALL") return RunAllCallersTally(context, config.last_read_directory);
@@ -90,7 +86,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
     return SetupTallyFiles(context, config.conference_directory, config.last_read_directory);
   }
   if (zota_switch == "/R") return ResetTallyFiles(context);
-  if (StartsWith(zota_switch, "/C")) {
+  if (zota_switch.starts_with("/C")) {
     ConferenceTables tables;
     return CollectStatistics(context, rest, config.conference_directory, config.user_directory,
                              config.report_file, tables);
