@@ -19,8 +19,8 @@ struct Configuration {
   std::string user_directory;
 };
 
-// Reads ZOTA.CFG from the caller directory: Failure 53 when it is missing, 62 when it holds
-// fewer than six items.
+// Reads ZOTA.CFG from the caller directory: Failure 53 (kFileNotFound) when it is missing, 62
+// (kInputPastEndOfFile) when it holds fewer than six items.
 Configuration ReadConfiguration(RunContext& context);
 
 }  // namespace zota

@@ -27,7 +27,8 @@ class HostFile {
 
   // Whole records: the length divided by the record length, rounded down.
   std::int64_t RecordCount() const;
-  // Record `number` (from 1): Failure 63 for 0 or below; bytes beyond the end read as 0.
+  // Record `number` (from 1): Failure 63 (kBadRecordNumber) for 0 or below; bytes beyond the end
+  // read as 0.
   std::string ReadRecord(std::int64_t number);
   // The signed 32-bit value at the start of record `number` (a last-read pointer).
   std::int32_t ReadInt32(std::int64_t number);
@@ -40,12 +41,13 @@ class HostFile {
   std::string name_;
 };
 
-// Opens a host file read-only: Failure 76 when its directory is missing.
+// Opens a host file read-only: Failure 76 (kPathNotFound) when its directory is missing.
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
 
 // The last-read pointer of user `number` in a last-read file, read in one step that keeps
 // nothing open: for one user's record in each of many files. 0 beyond the end and for a missing
-// file (not created); Failure 76 when the directory is missing, then 63 for 0 or below.
+// file (not created); Failure 76 (kPathNotFound) when the directory is missing, then 63
+// (kBadRecordNumber) for 0 or below.
 std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number);
 
 // The text of a length byte at `offset` followed by `max_length` characters: the first n of
