@@ -42,7 +42,7 @@ class Screen {
   struct Cell {
     char ch = ' ';
     std::uint8_t foreground = kConsoleText;  // 0-15, 16-31 blinking
-    std::uint8_t background = 0;  // 0-7
+    std::uint8_t background = 0;             // 0-7
   };
 
   Screen();
