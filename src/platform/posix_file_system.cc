@@ -270,74 +270,6 @@ bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
   return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& name, int flags) {
-  Descriptor fd = OpenExisting(name, flags);
-  struct stat st = CheckFile(fd, name);
-  std::string content;
-  content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
-  char chunk[16 * 1024];
-  while (true) {
-    ssize_t got = read(fd.get(), chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(errno, name);
-    if (got == 0) break;
-    content.append(chunk, static_cast<std::size_t>(got));
-  }
-  return content;
-}
-
-// Removes what stands at `path` and creates the file there exclusively; -1 with errno set when
-// the open fails.
-int CreateAfresh(const std::string& path, const std::string& name) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-std::unique_ptr<WritableFile> OpenForAppending(const std::string& name, int flags) {
-  Descriptor fd = OpenTarget(name, flags, Spellings::kAll);
-  struct stat st = CheckFile(fd, name);
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
-    // DOS did it.
-    off_t position = AppendPosition(fd.get(), st.st_size, name);
-    if (lseek(fd.get(), position, SEEK_SET) < 0) Fail(errno, name);
-  }
-  return std::make_unique<PosixWritableFile>(std::move(fd), name);
-}
-
-std::vector<std::string> ListEntries(const std::string& directory, std::string_view pattern,
-                                     bool refuse_links) {
-  std::string native = NativeName(directory);
-  DIR* dir = opendir(native.c_str());
-  if (dir == nullptr && errno == ENOENT) {
-    ResolvedName resolved = ResolveName(native, Spellings::kAll, directory);
-    if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
-    dir = opendir(resolved.path.c_str());
-  }
-  if (dir == nullptr) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern)) {
-      if (refuse_links && IsLink(dirfd(dir), *entry)) {
-        std::string link = JoinName(directory, entry->d_name);
-        closedir(dir);
-        throw LinkRefused(link);
-      }
-      if (IsOrdinaryFile(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
-    }
-    errno = 0;
-  }
-  int error = errno;
-  closedir(dir);
-  if (error != 0) Fail(error, directory);
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
-  // zota7.dat beside ZOTA7.DAT is one name to DOS.
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
 }  // namespace
 
 int FailureCodeForErrno(int error) {
@@ -386,6 +318,26 @@ std::string CurrentWorkingDirectory() {
   return path;
 }
 
+namespace {
+
+std::string ReadWholeFile(const std::string& name, int flags) {
+  Descriptor fd = OpenExisting(name, flags);
+  struct stat st = CheckFile(fd, name);
+  std::string content;
+  content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+  char chunk[16 * 1024];
+  while (true) {
+    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;
+    content.append(chunk, static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+}  // namespace
+
 std::string PosixFileSystem::ReadFile(const std::string& name) {
   return ReadWholeFile(name, O_RDONLY);
 }
@@ -399,6 +351,17 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& nam
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
+namespace {
+
+// Removes what stands at `path` and creates the file there exclusively; -1 with errno set when
+// the open fails.
+int CreateAfresh(const std::string& path, const std::string& name) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
 std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& name) {
   std::string native = NativeName(name);
   int fd = CreateAfresh(native, name);
@@ -408,6 +371,22 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& 
   if (fd < 0) Fail(errno, name);
   return std::make_unique<PosixWritableFile>(Descriptor(fd), name);
 }
+
+namespace {
+
+std::unique_ptr<WritableFile> OpenForAppending(const std::string& name, int flags) {
+  Descriptor fd = OpenTarget(name, flags, Spellings::kAll);
+  struct stat st = CheckFile(fd, name);
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
+    // DOS did it.
+    off_t position = AppendPosition(fd.get(), st.st_size, name);
+    if (lseek(fd.get(), position, SEEK_SET) < 0) Fail(errno, name);
+  }
+  return std::make_unique<PosixWritableFile>(std::move(fd), name);
+}
+
+}  // namespace
 
 std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
   return OpenForAppending(name, O_RDWR | O_CREAT);
@@ -535,6 +514,43 @@ void PosixFileSystem::Delete(const std::string& name) {
   if (errno != ENOENT) Fail(errno, name);
   if (unlink(ExistingPath(native, name).c_str()) != 0) Fail(errno, name);
 }
+
+namespace {
+
+std::vector<std::string> ListEntries(const std::string& directory, std::string_view pattern,
+                                     bool refuse_links) {
+  std::string native = NativeName(directory);
+  DIR* dir = opendir(native.c_str());
+  if (dir == nullptr && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, directory);
+    if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
+    dir = opendir(resolved.path.c_str());
+  }
+  if (dir == nullptr) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern)) {
+      if (refuse_links && IsLink(dirfd(dir), *entry)) {
+        std::string link = JoinName(directory, entry->d_name);
+        closedir(dir);
+        throw LinkRefused(link);
+      }
+      if (IsOrdinaryFile(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
+    }
+    errno = 0;
+  }
+  int error = errno;
+  closedir(dir);
+  if (error != 0) Fail(error, directory);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+  // zota7.dat beside ZOTA7.DAT is one name to DOS.
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+}  // namespace
 
 std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
                                                       std::string_view pattern) {
