@@ -263,11 +263,14 @@ bool IsLink(int dir_fd, const dirent& entry) {
   return fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+// A link is taken as it stands, never for what it names: the stale working files it finds are
+// removed by their names.
+bool IsFileOrLink(int dir_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG || entry.d_type == DT_LNK) return true;
+  if (entry.d_type != DT_UNKNOWN) return false;
   struct stat st;
-  return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+  return fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
 }  // namespace
@@ -536,7 +539,7 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
         closedir(dir);
         throw LinkRefused(link);
       }
-      if (IsOrdinaryFile(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
+      if (IsFileOrLink(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
     }
     errno = 0;
   }

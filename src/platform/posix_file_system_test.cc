@@ -359,7 +359,7 @@ TEST_F(PosixFileSystemTest, ARecordIsReadInOneStepKeepingNothingOpen) {
             Fails(76, Dos("nodir\\SFMSG01.LMR")));
 }
 
-TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) {
+TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNaturalOrder) {
   for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA12345.DAT", "ZOTA1.TMP", "ZOTA.DAT",
                            ".ZOTA4.DAT", "ZOTA7.DAT.WRK", "target", "ZOTA.WHO"}) {
     Write(name, "x");
@@ -368,8 +368,8 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) 
   fs::create_symlink("target", Native("ZOTA5.DAT"));
   fs::create_symlink("nowhere", Native("ZOTA6.DAT"));
   EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT"),
-            (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA10.DAT",
-                                      "ZOTA12345.DAT"}));
+            (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA6.DAT",
+                                      "ZOTA10.DAT", "ZOTA12345.DAT"}));
   EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp"),
             (std::vector<std::string>{"ZOTA1.TMP"}));
   EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
