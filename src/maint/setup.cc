@@ -86,10 +86,13 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
   // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
-  // later come back over the new one.
-  const bool old_files =
-      !context.files.ListOwnMatches(context.caller_directory, kTallyPattern).empty() ||
+  // later come back over the new one. Both are listed before anything changes, so that a link
+  // named like either ends the run here.
+  const bool tallies =
+      !context.files.ListOwnMatches(context.caller_directory, kTallyPattern).empty();
+  const bool set_aside =
       !context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty();
+  const bool old_files = tallies || set_aside;
   if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
