@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/title_line.h"
 #include "driver/program.h"
-#include "driver/title.h"
 #include "testing/counting_file_system.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {

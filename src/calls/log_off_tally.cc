@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calls/tally_merge.h"
+#include "console/colors.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
@@ -52,10 +53,10 @@ void TakeWhoFileAway(RunContext& context, double given) {
 int ShowUserDataNotFound(RunContext& context) {
   Screen& screen = context.screen;
   screen.Beep();
-  screen.SetColor(4, 0);
+  screen.SetColor(kWarningText, kBlack);
   screen.Print("User data not found!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.Flush();
   context.keyboard.Pause(2);
   screen.ResetWindow();
@@ -139,9 +140,9 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
 
   TakeBackSetAsideTally(context, user);
   int conferences = ConferenceCount(context, conference_directory);
-  screen.SetColor(23, 0);
+  screen.SetColor(kBlinkingProgressText, kBlack);
   screen.Print("Updating.");
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
 
   TallyMerge merge(ReadOldTally(context, context.OwnFile(TallyFileName(user))));
   for (int conference = 1; conference <= conferences; ++conference) {
@@ -164,10 +165,10 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   // must not wipe the tally.
   if (conferences > 0) PutNewTally(context, user, merge.new_tally());
 
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   screen.Print("DONE!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;

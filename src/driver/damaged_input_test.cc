@@ -188,8 +188,8 @@ struct DamagedCase {
 
 TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
   using T = DamagedBoard;
-  const std::string ten_mb(10 * 1024 * 1024, ' ');
-  const std::string huge_item(10 * 1024 * 1024, 'x');
+  const std::string ten_mb(std::size_t{10} * 1024 * 1024, ' ');
+  const std::string huge_item(std::size_t{10} * 1024 * 1024, 'x');
   const std::map<std::string, std::string> none;
   const std::map<std::string, std::string> reset = {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
                                                     {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "console/title_line.h"
 #include "driver/program.h"
-#include "driver/title.h"
 #include "testing/counting_file_system.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {

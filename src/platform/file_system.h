@@ -57,7 +57,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // The whole content of a file. 53 when it is missing, 76 when its directory is.
+  // The whole content of a file. 53 (kFileNotFound) when it is missing, 76 (kPathNotFound) when its
+  // directory is.
   virtual std::string ReadFile(const std::string& name) = 0;
   // Creates the file, or empties it when it exists.
   virtual std::unique_ptr<WritableFile> CreateFile(const std::string& name) = 0;
@@ -92,11 +93,12 @@ class FileSystem {
   // case (the spellings a created file takes), so that a missing file costs no listing of its
   // directory.
   virtual bool FileExistsInCommonCase(const std::string& name) { return FileExists(name); }
-  // Renames; never replaces: 58 when `to` exists, 53 when `from` is missing.
+  // Renames; never replaces: 58 (kFileAlreadyExists) when `to` exists, 53 (kFileNotFound) when
+  // `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Renames over an existing `to` in one atomic step (the only replacing rename).
   virtual void Replace(const std::string& from, const std::string& to) = 0;
-  // Deletes a file; 53 when it is missing.
+  // Deletes a file; 53 (kFileNotFound) when it is missing.
   virtual void Delete(const std::string& name) = 0;
   // The ordinary files and symbolic links of a directory (no directories, no dot-files)
   // matching a DOS wildcard pattern, names upper-cased, in ascending order with digit runs

@@ -3,8 +3,6 @@
 #define ZOTA_PLATFORM_KEYBOARD_H_
 
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace zota {
 
@@ -17,24 +15,6 @@ class Keyboard {
   // Waits `seconds`, or until a key is pressed (the key is consumed). Without a terminal it
   // returns at once.
   virtual void Pause(int seconds) = 0;
-};
-
-// Keys given in advance, for tests. Records the pauses asked for.
-class ScriptedKeyboard : public Keyboard {
- public:
-  explicit ScriptedKeyboard(std::string keys = "") : keys_(std::move(keys)) {}
-  std::optional<char> ReadKey() override;
-  void Pause(int seconds) override;
-
-  void Type(const std::string& keys) { keys_ += keys; }
-  // Keys not read yet.
-  std::string Remaining() const { return keys_.substr(next_); }
-  const std::vector<int>& pauses() const { return pauses_; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  std::vector<int> pauses_;
 };
 
 }  // namespace zota

@@ -26,7 +26,7 @@ namespace {
 constexpr char kCtrlZ = 26;
 // How far back from the end an append looks for a Ctrl-Z left by a DOS program.
 constexpr int kCtrlZWindow = 128;
-constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(int error, const std::string& name) {

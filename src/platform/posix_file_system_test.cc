@@ -241,7 +241,7 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(0, ""));
 
   auto large = files_.AppendFile("\\dev\\full");
-  EXPECT_EQ(FailureOf([&] { large->Append(std::string(100 * 1024, 'x')); }),
+  EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
 }
@@ -330,6 +330,7 @@ TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
   Write("SFMSG01.LMR", "1234");
   int before = OpenDescriptorCount();
   std::vector<std::unique_ptr<RecordSource>> open;
+  open.reserve(1500);
   for (int i = 0; i < 1500; ++i) open.push_back(files_.OpenRecords(Dos("SFMSG01.LMR")));
   EXPECT_EQ(OpenDescriptorCount(), before);
   char buffer[4];
