@@ -76,7 +76,7 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 // A user without a tally file starts from an empty one.
 TextReader ReadOldTally(RunContext& context, const std::string& tally) {
   if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
-  return TextReader(context.files.ReadFile(tally), tally);
+  return TextReader(context.files.ReadOwnFile(tally), tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -89,7 +89,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
   try {
-    std::unique_ptr<WritableFile> file = context.files.CreateFile(working);
+    std::unique_ptr<WritableFile> file = context.files.CreateNewFile(working);
     file->Append(new_tally);
     file->Sync();
     file->Close();
@@ -121,6 +121,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::int16_t user;
   try {
     user = ReadUserNumber(context, given);
+  } catch (const LinkRefused&) {
+    throw;  // no missing user data but a link to be removed: the failure report names it
   } catch (const Failure&) {
     return ShowUserDataNotFound(context);
   }
@@ -130,6 +132,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
   try {
     TakeWhoFileAway(context, given);
+  } catch (const LinkRefused&) {
+    throw;
   } catch (const Failure&) {
     return ShowUserDataNotFound(context);
   }

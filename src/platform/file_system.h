@@ -15,6 +15,14 @@ namespace zota {
 // "/" both separate components; each component is found as written, else case-insensitively.
 // A created file takes its last component as formed. Every call raises a Failure (with the
 // failure code mapped from the OS, and the name as given) when it cannot do its work.
+//
+// Symbolic links. ReadFile, AppendFile and the record reads follow them: the board's files,
+// ZOTA.CFG and the report file may be links, as sysops place them. Every other call serves the
+// program's own files in the caller directory and never follows a link in place of the file:
+// whoever can write that directory could otherwise have a run write, as the user it runs as,
+// any file a link names. Such a call raises LinkRefused naming the link and leaves the link and
+// what it names alone; ListMatches lists a link as it stands, and CreateNewFile and Delete
+// remove a link itself, by its name.
 
 // A file open for sequential writing. Writes may be buffered until Sync or Close.
 class WritableFile {
@@ -57,6 +65,17 @@ class FileSystem {
   // Opens for appending, creating a missing file. When a Ctrl-Z stands among the last 128
   // bytes, writing starts at the first such Ctrl-Z (it and what follows are overwritten).
   virtual std::unique_ptr<WritableFile> AppendFile(const std::string& name) = 0;
+  // ReadFile and AppendFile for the program's own files: a symbolic link where the file should
+  // be (also one naming nothing) raises LinkRefused. ListOwnMatches is ListMatches raising
+  // LinkRefused for the first link it meets whose name matches.
+  virtual std::string ReadOwnFile(const std::string& name) = 0;
+  virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
+  virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
+                                                  std::string_view pattern) = 0;
+  // Creates a working file anew, under its name as formed: what stands under that name is
+  // removed first (a link itself, never what it names), then the file is created exclusively,
+  // so that nothing made in the meantime is ever written through.
+  virtual std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) = 0;
   // Opens a record file read-only. A missing file reads as empty and is not created; a
   // missing directory is 76.
   virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
@@ -81,9 +100,9 @@ class FileSystem {
   virtual void Replace(const std::string& from, const std::string& to) = 0;
   // Deletes a file; 53 (kFileNotFound) when it is missing.
   virtual void Delete(const std::string& name) = 0;
-  // The ordinary files of a directory (no directories, no dot-files) matching a DOS wildcard
-  // pattern, names upper-cased, in ascending order with digit runs compared as numbers. The
-  // directory is listed once. A missing directory is 76.
+  // The ordinary files and symbolic links of a directory (no directories, no dot-files)
+  // matching a DOS wildcard pattern, names upper-cased, in ascending order with digit runs
+  // compared as numbers. The directory is listed once. A missing directory is 76.
   virtual std::vector<std::string> ListMatches(const std::string& directory,
                                                std::string_view pattern) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
