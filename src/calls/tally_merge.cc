@@ -26,4 +26,13 @@ void TallyMerge::Add(int conference, std::int32_t pointer) {
   AppendNewTallyLine(new_tally_, conference, pointer, pointer);
 }
 
+void TallyMerge::Keep(int conference) {
+  while (TakeLine() && pending_conference_ < conference) pending_.reset();
+  if (pending_ && pending_conference_ == conference) {
+    new_tally_ += *pending_;
+    new_tally_ += "\r\n";
+    pending_.reset();
+  }
+}
+
 }  // namespace zota

@@ -24,6 +24,10 @@ class TallyMerge {
   // conferences are dropped. Failure 6 for a conference number beyond any number.
   void Add(int conference, std::int32_t pointer);
 
+  // The old line of conference `conference`, if there is one, carried over as it stands
+  // (the line is kept, not updated); conferences come in ascending order, mixed with Add's.
+  void Keep(int conference);
+
   // The new tally, CR LF after every line.
   const std::string& new_tally() const { return new_tally_; }
 
