@@ -109,7 +109,10 @@ CatchUpResult CatchUp::Run(RunContext& context) {
   CatchUpResult result;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
   if (!ReadConferenceCount(context)) {
-    result.state = BoardState::kConferenceDirectoryMissing;
+    // One directory for both (a board's drive) is the last-read directory to the operator.
+    result.state = conference_directory_ == last_read_directory_
+                       ? BoardState::kLastReadDirectoryMissing
+                       : BoardState::kConferenceDirectoryMissing;
     return result;
   }
   const int count = snapshot_.conference_count();

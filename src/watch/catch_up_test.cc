@@ -225,12 +225,14 @@ TEST(CatchUpTest, WaitsForABoardWithoutLastReadFilesOrConferences) {
 
   std::filesystem::remove_all(b.board_dir_);
   catch_up.EverythingChanged();
-  EXPECT_EQ(catch_up.Run(b.context_).state, BoardState::kConferenceDirectoryMissing);
-  // The conference file's directory back, the last-read one not yet.
+  EXPECT_EQ(catch_up.Run(b.context_).state, BoardState::kLastReadDirectoryMissing);
+  // Apart, either directory may be the one missing.
   BoardAndTallies apart;
   apart.board_.SetConferences({"One"});
-  CatchUp other(apart.board_dir_, apart.temp_.path() + "/gone");
-  EXPECT_EQ(other.Run(apart.context_).state, BoardState::kLastReadDirectoryMissing);
+  CatchUp no_last_read(apart.board_dir_, apart.temp_.path() + "/gone");
+  EXPECT_EQ(no_last_read.Run(apart.context_).state, BoardState::kLastReadDirectoryMissing);
+  CatchUp no_conferences(apart.temp_.path() + "/gone", apart.board_dir_);
+  EXPECT_EQ(no_conferences.Run(apart.context_).state, BoardState::kConferenceDirectoryMissing);
   EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 9 "}));
   EXPECT_TRUE(catch_up.pending());
 

@@ -115,6 +115,7 @@ DirectoryEvents DirectoryWatch::Read() {
       if (event.mask & IN_Q_OVERFLOW) events.lost = true;
       if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
         // A directory moved away is still watched where it went; it is the name that counts.
+        if (event.wd == last_read_wd_ || event.wd == conference_wd_) events.gone = true;
         Forget(event.wd);
         continue;
       }

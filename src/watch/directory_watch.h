@@ -13,7 +13,8 @@ struct DirectoryEvents {
   std::set<int> last_read_conferences;  // whose SFMSGnn.LMR was written, replaced or removed
   bool conference_file = false;         // SFMCONF.DAT was
   bool lost = false;                    // the kernel dropped events: anything may have changed
-  bool any() const { return lost || conference_file || !last_read_conferences.empty(); }
+  bool gone = false;                    // a watched directory went away
+  bool any() const { return lost || gone || conference_file || !last_read_conferences.empty(); }
 };
 
 // The conference whose last-read file `name` is (a directory entry, any letter case:

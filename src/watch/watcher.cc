@@ -164,7 +164,8 @@ void Watcher::Reload() {
 }
 
 void Watcher::TakeEvents(const DirectoryEvents& events) {
-  if (events.lost) catch_up_->EverythingChanged();
+  // A directory gone is looked at by a catch-up too, which says what it found.
+  if (events.lost || events.gone) catch_up_->EverythingChanged();
   if (events.conference_file) catch_up_->ConferenceFileChanged();
   for (int conference : events.last_read_conferences) catch_up_->LastReadFileChanged(conference);
   if (events.any()) settle_end_ = SteadyClock::now() + settle_;
