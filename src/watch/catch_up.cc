@@ -87,8 +87,18 @@ void CatchUp::CheckPresence(RunContext& context) {
   for (int c : wanted) present_[c - 1] = names.count(LastReadListedName(c)) > 0;
 }
 
+std::set<std::int32_t> CatchUp::SetAsideTallies(RunContext& context, std::size_t users) {
+  std::set<std::int32_t> set_aside;
+  if (users <= kLookupsBeforeListing) return set_aside;
+  for (const std::string& name :
+       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+    double user = UserNumberOfTallyFile(name);
+    if (user >= 1 && user <= INT16_MAX) set_aside.insert(static_cast<std::int32_t>(user));
+  }
+  return set_aside;
+}
+
 bool CatchUp::UpdateUser(RunContext& context, std::int16_t user) {
-  TakeBackSetAsideTally(context, user);
   const std::string tally = context.OwnFile(TallyFileName(user));
   const std::string old_tally = ReadOldTally(context, tally);
   TallyMerge merge(TextReader(old_tally, tally));
@@ -96,7 +106,7 @@ bool CatchUp::UpdateUser(RunContext& context, std::int16_t user) {
     std::int32_t pointer = snapshot_.Pointer(c, user);
     if (pointer > 0) {
       merge.Add(c, pointer);
-    } else {
+    } else if (merge.HasOldLine(c)) {
       merge.Keep(c);
     }
   }
@@ -122,7 +132,7 @@ CatchUpResult CatchUp::Run(RunContext& context) {
     return result;
   }
 
-  std::vector<std::int32_t> changed;
+  std::vector<bool> changed;  // by user number
   try {
     CheckPresence(context);
     if (std::find(present_.begin(), present_.end(), true) == present_.end()) {
@@ -137,7 +147,9 @@ CatchUpResult CatchUp::Run(RunContext& context) {
     }
   } catch (const Failure& failure) {
     // What was read already is remembered: its users must not be passed over next time.
-    retry_users_.insert(changed.begin(), changed.end());
+    for (std::size_t user = 1; user < changed.size(); ++user) {
+      if (changed[user]) retry_users_.insert(static_cast<std::int32_t>(user));
+    }
     if (failure.code() != kPathNotFound) throw;
     result.state = BoardState::kLastReadDirectoryMissing;
     return result;
@@ -145,18 +157,27 @@ CatchUpResult CatchUp::Run(RunContext& context) {
   all_changed_ = false;
   changed_conferences_.clear();
 
-  changed.insert(changed.end(), retry_users_.begin(), retry_users_.end());
-  retry_users_.clear();
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  for (std::int32_t user : changed) {
-    // Tally files are kept for the users a log-off can name.
+  for (std::int32_t user : retry_users_) {
     if (user < 1 || user > INT16_MAX) continue;
+    if (changed.size() <= static_cast<std::size_t>(user)) changed.resize(user + 1, false);
+    changed[user] = true;
+  }
+  retry_users_.clear();
+  // Tally files are kept for the users a log-off can name.
+  const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
+  const std::size_t users = std::count(changed.begin(), changed.begin() + last, true);
+  const std::set<std::int32_t> set_aside = SetAsideTallies(context, users);
+  for (std::size_t user = 1; user < last; ++user) {
+    if (!changed[user]) continue;
+    auto number = static_cast<std::int16_t>(user);
     try {
-      if (UpdateUser(context, static_cast<std::int16_t>(user))) result.replaced.push_back(user);
+      if (users <= kLookupsBeforeListing || set_aside.count(number) > 0) {
+        TakeBackSetAsideTally(context, number);
+      }
+      if (UpdateUser(context, number)) result.replaced.push_back(number);
     } catch (const Failure& failure) {
       result.failures.push_back(failure);
-      retry_users_.insert(user);
+      retry_users_.insert(number);
     }
   }
   return result;

@@ -63,6 +63,9 @@ class CatchUp {
   // Which changed conferences have a last-read file now; kLastReadDirectoryMissing is raised
   // as Failure 76.
   void CheckPresence(RunContext& context);
+  // For many users, the ones with a ZOTAu.TMP, from one listing of the caller directory; for
+  // a few, nothing (each is looked up by itself).
+  std::set<std::int32_t> SetAsideTallies(RunContext& context, std::size_t users);
   // The tally of one user, merged from the pointers last read. True when it was replaced.
   bool UpdateUser(RunContext& context, std::int16_t user);
 

@@ -11,35 +11,31 @@ void LastReadSnapshot::SetConferenceCount(int count) {
   pointers_.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
-std::int32_t LastReadSnapshot::Pointer(int conference, std::int64_t user) const {
-  if (conference < 1 || conference > conference_count() || user < 1) return 0;
-  const std::vector<std::int32_t>& records = pointers_[conference - 1];
-  if (static_cast<std::uint64_t>(user) > records.size()) return 0;
-  return records[user - 1];
-}
-
-void LastReadSnapshot::Refresh(int conference, RecordSource& file,
-                               std::vector<std::int32_t>& changed) {
+void LastReadSnapshot::Refresh(int conference, RecordSource& file, std::vector<bool>& changed) {
   if (conference < 1 || conference > conference_count()) return;
   std::vector<std::int32_t>& records = pointers_[conference - 1];
-  const std::uint64_t size = file.Size();
-  std::string bytes(static_cast<std::size_t>(size) + kLastReadRecordLength, '\0');
-  std::size_t got = file.ReadAt(0, bytes.data(), static_cast<std::size_t>(size));
-  // The file may have been shortened since its size was taken; what it no longer holds is 0.
-  std::memset(bytes.data() + got, 0, bytes.size() - got);
+  const auto size = static_cast<std::size_t>(file.Size());
+  bytes_.resize(size + kLastReadRecordLength);
+  // The file may have been shortened since its size was taken; what it no longer holds is 0,
+  // and so are the missing bytes of a partial last record.
+  const std::size_t got = file.ReadAt(0, bytes_.data(), size);
+  std::memset(bytes_.data() + got, 0, kLastReadRecordLength);
   const std::size_t users = (got + kLastReadRecordLength - 1) / kLastReadRecordLength;
 
-  std::vector<std::int32_t> fresh(users);
+  const std::size_t before = records.size();
+  if (changed.size() < std::max(users, before) + 1) changed.resize(std::max(users, before) + 1);
+  if (users > before) records.resize(users, 0);
   for (std::size_t i = 0; i < users; ++i) {
-    fresh[i] = DecodeFixed32(bytes.data() + i * kLastReadRecordLength);
+    std::int32_t now = DecodeFixed32(bytes_.data() + i * kLastReadRecordLength);
+    if (records[i] != now) {
+      records[i] = now;
+      changed[i + 1] = true;
+    }
   }
-  const std::size_t common = std::max(users, records.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    std::int32_t before = i < records.size() ? records[i] : 0;
-    std::int32_t now = i < fresh.size() ? fresh[i] : 0;
-    if (before != now) changed.push_back(static_cast<std::int32_t>(i + 1));
+  for (std::size_t i = users; i < before; ++i) {
+    if (records[i] != 0) changed[i + 1] = true;
   }
-  records = std::move(fresh);
+  records.resize(users);
 }
 
 }  // namespace zota
