@@ -186,8 +186,7 @@ TEST_F(ZotaWatchTest, SigtermDuringTheSettleTimeRunsThePendingCatchUp) {
   ASSERT_TRUE(SaysWatching(watcher)) << watcher.Err();
   board::BoardRandom random(5);
   ASSERT_TRUE(PlayCall(watched_, twin_, random, 7, 3));
-  // The change has to have been seen before the signal for it to be pending.
-  usleep(200'000);
+  // The writes queued their events before the signal is sent: the change is pending.
   watcher.Signal(SIGINT);
   EXPECT_EQ(watcher.Wait(std::chrono::seconds(5)), 0);
   EXPECT_EQ(watched_.Tallies(), twin_.Tallies());
