@@ -64,6 +64,8 @@ int ShowUserDataNotFound(RunContext& context) {
   return 0;
 }
 
+}  // namespace
+
 // A ZOTAu.TMP is only ever a whole tally that an interrupted walk set aside; it becomes the
 // user's tally again in one atomic step, so a kill on either side of it loses nothing.
 void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
@@ -74,9 +76,9 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 }
 
 // A user without a tally file starts from an empty one.
-TextReader ReadOldTally(RunContext& context, const std::string& tally) {
-  if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
-  return TextReader(context.files.ReadOwnFile(tally), tally);
+std::string ReadOldTally(RunContext& context, const std::string& tally) {
+  if (!context.files.FileExistsInCommonCase(tally)) return "";
+  return context.files.ReadOwnFile(tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -111,8 +113,6 @@ int ConferenceCount(RunContext& context, const std::string& conference_directory
   return static_cast<int>(std::min<std::int64_t>(conferences.RecordCount(), INT_MAX));
 }
 
-}  // namespace
-
 int RunLogOffTally(RunContext& context, std::string_view switch_rest,
                    const std::string& conference_directory,
                    const std::string& last_read_directory) {
@@ -144,7 +144,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   screen.Print("Updating.");
   screen.SetColor(kConsoleText, kBlack);
 
-  TallyMerge merge(ReadOldTally(context, context.OwnFile(TallyFileName(user))));
+  std::string tally = context.OwnFile(TallyFileName(user));
+  TallyMerge merge(TextReader(ReadOldTally(context, tally), tally));
   for (int conference = 1; conference <= conferences; ++conference) {
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
