@@ -165,7 +165,8 @@ CatchUpResult CatchUp::Run(RunContext& context) {
   retry_users_.clear();
   // Tally files are kept for the users a log-off can name.
   const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
-  const std::size_t users = std::count(changed.begin(), changed.begin() + last, true);
+  const auto users = static_cast<std::size_t>(
+      std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
   const std::set<std::int32_t> set_aside = SetAsideTallies(context, users);
   for (std::size_t user = 1; user < last; ++user) {
     if (!changed[user]) continue;
