@@ -144,6 +144,9 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
+      // Without one last-read file there is nothing to count from, and every pointer would read
+      // as 0: the step fails, as one for a missing directory does, and the tally stays.
+      if (conference == 1) RequireLastReadFiles(context.files, last_read_directory, conferences);
       std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
       if (pointer > 0) {
         screen.Print(".");

@@ -84,7 +84,9 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   if (StartsWith(zota_switch, "/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
-  if (zota_switch == "/ALL") return RunAllCallersTally(context, config.last_read_directory);
+  if (zota_switch == "/ALL") {
+    return RunAllCallersTally(context, config.conference_directory, config.last_read_directory);
+  }
   if (zota_switch == "/S") {
     return SetupTallyFiles(context, config.conference_directory, config.last_read_directory);
   }

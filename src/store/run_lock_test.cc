@@ -91,8 +91,9 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
 TEST_F(RunLockTest, ReportsAndTheLogOnNeedNoLock) {
   std::unique_ptr<FileLock> other = HoldLock(LockMode::kExclusive);
   EXPECT_EQ(Run("/C3"), 0);
+  board_.SetWhoIsOn(4);
   EXPECT_EQ(Run("/I"), 0);
-  EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 1 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 5 \r\n");
 }
 
 TEST_F(RunLockTest, ARunWaitsUntilTheOtherIsDone) {
