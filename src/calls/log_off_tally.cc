@@ -49,7 +49,9 @@ void TakeWhoFileAway(RunContext& context, double given) {
   }
 }
 
-int ShowUserDataNotFound(RunContext& context) {
+int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
+  context.TellStandardError("User data not found! (" + failure.ReportLine() +
+                            "): no tally was updated.");
   Screen& screen = context.screen;
   screen.Beep();
   screen.SetColor(4, 0);
@@ -120,8 +122,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::int16_t user;
   try {
     user = ReadUserNumber(context, given);
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
   // The number is read before any wait, so that a log-on on another node meanwhile cannot
   // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
@@ -129,8 +131,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
   try {
     TakeWhoFileAway(context, given);
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
 
   TakeBackSetAsideTally(context, user);
@@ -156,6 +158,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
       // Logged for the operator; the tally stays as it was, to be brought up to date by the
       // user's next log-off.
       AppendErrorLog(context, user, suffix, failure.code());
+      context.TellStandardError("Log-off of user " + std::to_string(user) + " not done: " +
+                                failure.ReportLine() + " (in ZOTA.ERR; the tally is as it was).");
       return 0;
     }
   }

@@ -32,6 +32,8 @@ class LineDisplay : public ScreenDisplay {
   }
   // Writes what is left and ends a row left open at the end of the run.
   void Close(const Screen& screen);
+  // True when part of a row has gone out without its line end (a prompt before a wait).
+  bool RowPartlyOut() const { return !written_.empty(); }
 
  private:
   void Write(std::string_view text);

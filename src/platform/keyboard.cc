@@ -8,6 +8,7 @@ std::optional<char> ScriptedKeyboard::ReadKey() {
 }
 
 void ScriptedKeyboard::Pause(int seconds) {
+  if (!waits_) return;
   pauses_.push_back(seconds);
   // A key typed ahead ends the pause, as on the real keyboard.
   if (next_ < keys_.size()) ++next_;

@@ -14,9 +14,13 @@ class Keyboard {
   // Waits for the next key and returns it: a byte, '\r' for Enter, 8 for Backspace. Returns
   // nullopt at the end of input (stdin not a terminal and exhausted), so nothing ever hangs.
   virtual std::optional<char> ReadKey() = 0;
-  // Waits `seconds`, or until a key is pressed (the key is consumed). Without a terminal it
-  // returns at once.
+  // Waits `seconds`, or until a key is pressed (the key is consumed). Returns at once when the
+  // keyboard does not wait (Waits).
   virtual void Pause(int seconds) = 0;
+  // True when a wait is for someone who sees the screen and can press a key: standard input
+  // and standard output both terminals. Otherwise the waits for a key, the pauses and the
+  // reports' page pauses do not wait; questions still read their answer.
+  virtual bool Waits() const { return true; }
 };
 
 // Keys given in advance, for tests. Records the pauses asked for.
@@ -27,6 +31,9 @@ class ScriptedKeyboard : public Keyboard {
   void Pause(int seconds) override;
 
   void Type(const std::string& keys) { keys_ += keys; }
+  // As a run without a terminal: no pause is made (or recorded), no key waited for.
+  void SetWaits(bool waits) { waits_ = waits; }
+  bool Waits() const override { return waits_; }
   // Keys not read yet.
   std::string Remaining() const { return keys_.substr(next_); }
   const std::vector<int>& pauses() const { return pauses_; }
@@ -35,6 +42,7 @@ class ScriptedKeyboard : public Keyboard {
   std::string keys_;
   std::size_t next_ = 0;
   std::vector<int> pauses_;
+  bool waits_ = true;
 };
 
 }  // namespace zota
