@@ -121,8 +121,9 @@ class DeferredErrorStream : public ErrorStream {
 
 class PosixTerminalSession : public TerminalSession, public InterruptNotice {
  public:
-  // `small_terminal`: stdout is a terminal too small for the screen, and gets plain lines.
-  PosixTerminalSession(bool output_is_terminal, bool input_is_terminal, bool small_terminal);
+  // `small_width`: the width of a stdout terminal too small for the screen, which gets plain
+  // lines broken to that width; 0 otherwise.
+  PosixTerminalSession(bool output_is_terminal, bool input_is_terminal, int small_width);
   ~PosixTerminalSession() override;
 
   ScreenDisplay& display() override;
@@ -158,11 +159,11 @@ PosixTerminalSession::~PosixTerminalSession() {
 }
 
 PosixTerminalSession::PosixTerminalSession(bool output_is_terminal, bool input_is_terminal,
-                                           bool small_terminal) {
-  if (output_is_terminal && !small_terminal) {
+                                           int small_width) {
+  if (output_is_terminal && small_width == 0) {
     terminal_display_ = std::make_unique<TerminalDisplay>(OutputSink(kOutputFd));
   } else {
-    line_display_ = std::make_unique<LineDisplay>(OutputSink(kOutputFd));
+    line_display_ = std::make_unique<LineDisplay>(OutputSink(kOutputFd), small_width);
   }
   if (!output_is_terminal) error_stream_ = std::make_unique<DeferredErrorStream>();
   std::unique_ptr<Keyboard> keyboard;
@@ -271,15 +272,16 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   winsize size{};
   const bool small = output_is_terminal && IsSmallTerminal(kOutputFd, &size);
   if (small) {
-    // Rows cut or shifted would show wrong figures: the text comes as lines, which the terminal
-    // wraps whole.
-    std::string notice = "This terminal is " + std::to_string(size.ws_col) + "x" +
-                         std::to_string(size.ws_row) + "; ZOTA's screen needs " +
+    // Rows cut or shifted would show wrong figures: the text comes as lines, broken at blanks
+    // to the terminal's width.
+    std::string notice = "The terminal is " + std::to_string(size.ws_col) + "x" +
+                         std::to_string(size.ws_row) + ", less than " +
                          std::to_string(kMinimumColumns) + "x" + std::to_string(kMinimumRows) +
-                         ", so it shows plain lines.\n";
+                         ": plain lines follow.\n";
     WriteAll(kOutputFd, notice.data(), notice.size());
   }
-  return std::make_unique<PosixTerminalSession>(output_is_terminal, ::isatty(kInputFd) == 1, small);
+  return std::make_unique<PosixTerminalSession>(output_is_terminal, ::isatty(kInputFd) == 1,
+                                                small ? size.ws_col : 0);
 }
 
 }  // namespace zota
