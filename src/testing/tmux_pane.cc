@@ -80,7 +80,8 @@ bool TmuxPane::Available() { return RunShell("command -v tmux >/dev/null 2>&1").
 TmuxPane::TmuxPane(const std::string& directory, const std::string& command,
                    const std::string& scratch_directory, int columns, int rows)
     : rows_(rows),
-      socket_(UniqueSocketName()), status_file_(scratch_directory + "/" + socket_ + ".status") {
+      socket_(UniqueSocketName()),
+      status_file_(scratch_directory + "/" + socket_ + ".status") {
   // The user's own tmux settings stay out, and without a status line the pane is all 25 rows.
   std::string config = scratch_directory + "/" + socket_ + ".conf";
   WriteNativeFile(config, "set-option -g status off\n");
