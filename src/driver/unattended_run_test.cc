@@ -342,6 +342,21 @@ TEST_F(UnattendedRunTest, StandardErrorTellsWhatAnUnseenRunCouldNot) {
   EXPECT_EQ(ReadNativeFile(err), "");
 }
 
+// A log written without a terminal breaks setup's lines where the screen does: " Creating ZOTA
+// data files." does not fit after a long name and begins the next line whole.
+TEST_F(UnattendedRunTest, ALogBreaksLinesByTheScreensLineRule) {
+  std::string directory = temp_.path() + "/";
+  directory += std::string(62 - directory.size() - 12, 'm');
+  temp_.MakeDirectory(directory.substr(temp_.path().size() + 1));
+  board_.SetConferences({"General"});
+  WriteNativeFile(directory + "/SFMSG01.LMR", std::string("\x05\0\0\0", 4));
+  Configure(directory);
+  Outcome outcome = Run("/S");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, Transcript({Title(), "Opening " + directory + "\\SFMSG01.LMR",
+                                     " Creating ZOTA data files.", "DONE!"}));
+}
+
 // A started run of the built program whose standard input the test holds open.
 class RunningZota {
  public:
