@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colors.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/run_lock.h"
@@ -71,11 +72,11 @@ class AllCallersRewrite : public TallyRewrite {
   }
   void Finished(const std::string&) override {
     int background = screen_.background();
-    screen_.SetColor(10, background);
+    screen_.SetColor(kUpdatedText, background);
     screen_.Locate(screen_.row(), 25);
     screen_.Print(" Updated!");
     screen_.NewLine();
-    screen_.SetColor(15, background);
+    screen_.SetColor(kOrdinaryText, background);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calls/tally_merge.h"
+#include "console/colors.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
@@ -54,10 +55,10 @@ int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
                             "): no tally was updated.");
   Screen& screen = context.screen;
   screen.Beep();
-  screen.SetColor(4, 0);
+  screen.SetColor(kWarningText, kBlack);
   screen.Print("User data not found!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.Flush();
   context.keyboard.Pause(2);
   screen.ResetWindow();
@@ -77,7 +78,7 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 // A user without a tally file starts from an empty one.
 TextReader ReadOldTally(RunContext& context, const std::string& tally) {
   if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
-  return TextReader(context.files.ReadFile(tally), tally);
+  return TextReader(context.files.ReadOwnFile(tally), tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -90,7 +91,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
   try {
-    std::unique_ptr<WritableFile> file = context.files.CreateFile(working);
+    std::unique_ptr<WritableFile> file = context.files.CreateNewFile(working);
     file->Append(new_tally);
     file->Sync();
     file->Close();
@@ -122,6 +123,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::int16_t user;
   try {
     user = ReadUserNumber(context, given);
+  } catch (const LinkRefused&) {
+    throw;  // no missing user data but a link to be removed: the failure report names it
   } catch (const Failure& failure) {
     return ShowUserDataNotFound(context, failure);
   }
@@ -131,15 +134,17 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
   try {
     TakeWhoFileAway(context, given);
+  } catch (const LinkRefused&) {
+    throw;
   } catch (const Failure& failure) {
     return ShowUserDataNotFound(context, failure);
   }
 
   TakeBackSetAsideTally(context, user);
   int conferences = ConferenceCount(context, conference_directory);
-  screen.SetColor(23, 0);
+  screen.SetColor(kBlinkingProgressText, kBlack);
   screen.Print("Updating.");
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
 
   TallyMerge merge(ReadOldTally(context, context.OwnFile(TallyFileName(user))));
   for (int conference = 1; conference <= conferences; ++conference) {
@@ -167,10 +172,10 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   // must not wipe the tally.
   if (conferences > 0) PutNewTally(context, user, merge.new_tally());
 
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   screen.Print("DONE!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;

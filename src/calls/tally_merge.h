@@ -21,7 +21,7 @@ class TallyMerge {
   // in ascending order. An old line for it keeps its text before the first ";" byte for byte
   // and takes `pointer` as its current pointer; an old line for it without a ";" gives no
   // line; without an old line a new one starts and ends at `pointer`. Old lines of lower
-  // conferences are dropped. Failure 6 for a conference number beyond any number.
+  // conferences are dropped. Failure 6 (kOverflow) for a conference number beyond any number.
   void Add(int conference, std::int32_t pointer);
 
   // The new tally, CR LF after every line.

@@ -55,17 +55,19 @@ void LineDisplay::Write(std::string_view text) {
     std::size_t end = std::min(text.find(' ', at), text.size());
     std::string_view word = text.substr(at, end - at);
     at = end;
-    const auto room = static_cast<std::size_t>(width_ - out_column_ + 1);
-    if (out_column_ > 1 && blanks_ + word.size() > room) {
-      EndLine();
+    const std::size_t room = RoomLeft();
+    if (blanks_ + word.size() > room) {
+      // The word begins the next line, or this one when it is still empty; the blanks before
+      // it are dropped.
+      if (out_column_ > 1) EndLine();
     } else {
       WriteGlyphs(std::string(blanks_, ' '));
       out_column_ += static_cast<int>(blanks_);
     }
     blanks_ = 0;
     // A word longer than a line is cut where the line ends.
-    while (static_cast<int>(word.size()) > width_ - out_column_ + 1) {
-      const auto fits = static_cast<std::size_t>(width_ - out_column_ + 1);
+    while (word.size() > RoomLeft()) {
+      const std::size_t fits = RoomLeft();
       WriteGlyphs(word.substr(0, fits));
       word.remove_prefix(fits);
       EndLine();
@@ -73,6 +75,10 @@ void LineDisplay::Write(std::string_view text) {
     WriteGlyphs(word);
     out_column_ += static_cast<int>(word.size());
   }
+}
+
+std::size_t LineDisplay::RoomLeft() const {
+  return static_cast<std::size_t>(width_) + 1 - static_cast<std::size_t>(out_column_);
 }
 
 void LineDisplay::EndLine() {

@@ -43,6 +43,8 @@ class LineDisplay : public ScreenDisplay {
   // A row's text, or the rest of it, onto the current output line.
   void Write(std::string_view text);
   void EndLine();
+  // The columns left on the output line, with a width.
+  std::size_t RoomLeft() const;
   void WriteGlyphs(std::string_view text);
 
   OutputSink out_;

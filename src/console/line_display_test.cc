@@ -104,6 +104,7 @@ TEST(LineDisplayWidthTest, LongLinesBreakAtABlank) {
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst\nuvwxyz\n"},
       {"ab abcdefghijklmnopqrstuvwxyz0123", "ab\nabcdefghijklmnopqrst\nuvwxyz0123\n"},
       {"", "\n"},
+      {"                         5", "5\n"},
   };
   for (const auto& c : cases) {
     std::string out;

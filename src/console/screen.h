@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/colors.h"
+
 namespace zota {
 
 class Screen;
@@ -39,8 +41,8 @@ class Screen {
 
   struct Cell {
     char ch = ' ';
-    std::uint8_t foreground = 7;  // 0-15, 16-31 blinking
-    std::uint8_t background = 0;  // 0-7
+    std::uint8_t foreground = kConsoleText;  // 0-15, 16-31 blinking
+    std::uint8_t background = 0;             // 0-7
   };
 
   Screen();
@@ -98,7 +100,7 @@ class Screen {
   std::array<std::array<Cell, kColumns>, kRows> cells_;
   int row_ = 1;
   int column_ = 1;
-  int foreground_ = 7;
+  int foreground_ = kConsoleText;
   int background_ = 0;
   int top_ = 1;
   int bottom_ = kRows;

@@ -41,6 +41,11 @@ struct RunContext {
   std::string OwnFile(std::string_view name) const { return JoinName(caller_directory, name); }
 };
 
+// The full path of the caller directory.
+inline std::string CurrentDirectoryPath(const RunContext& context) {
+  return context.caller_directory;
+}
+
 }  // namespace zota
 
 #endif  // ZOTA_CONTEXT_RUN_CONTEXT_H_

@@ -195,8 +195,8 @@ struct DamagedCase {
 
 TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
   using T = DamagedBoard;
-  const std::string ten_mb(10 * 1024 * 1024, ' ');
-  const std::string huge_item(10 * 1024 * 1024, 'x');
+  const std::string ten_mb(std::size_t{10} * 1024 * 1024, ' ');
+  const std::string huge_item(std::size_t{10} * 1024 * 1024, 'x');
   const std::map<std::string, std::string> none;
   const std::map<std::string, std::string> reset = {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
                                                     {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
@@ -347,7 +347,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        "Reading User.\nFile not found: {users}\\SFWHOSON.DAT",
        {{"ZOTA.WHO", ""}}},
       {"SFWHOSON.DAT shorter than one record, /I",
-       [](T& t) { WriteNativeFile(t.board_.user_dir() + "/SFWHOSON.DAT", "\x04\x00"); },
+       [](T& t) { WriteNativeFile(t.board_.user_dir() + "/SFWHOSON.DAT", std::string(2, '\x04')); },
        {"/I"},
        255,
        "Input past end of file: {users}\\SFWHOSON.DAT",

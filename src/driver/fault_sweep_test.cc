@@ -14,6 +14,7 @@
 #include "driver/program.h"
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 

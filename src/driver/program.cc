@@ -5,6 +5,7 @@
 #include "calls/all_callers_tally.h"
 #include "calls/log_off_tally.h"
 #include "calls/log_on_snapshot.h"
+#include "console/colors.h"
 #include "console/keyboard_question.h"
 #include "driver/title.h"
 #include "maint/reset.h"
@@ -17,10 +18,6 @@ namespace zota {
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view two) {
-  return text.compare(0, two.size(), two) == 0;
-}
-
 int NothingToDo(RunContext& context) {
   Screen& screen = context.screen;
   screen.Beep();
@@ -30,7 +27,7 @@ int NothingToDo(RunContext& context) {
   ShowHelp(screen);
   screen.Flush();
   context.keyboard.Pause(4);
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;
@@ -81,7 +78,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   Screen& screen = context.screen;
   if (zota_switch == "/?" || zota_switch == "HELP") {
     ShowHelp(screen);
-    screen.SetColor(7, 0);
+    screen.SetColor(kConsoleText, kBlack);
     return 0;
   }
   if (zota_switch == "/I") return TakeLogOnSnapshot(context, config.user_directory);
@@ -89,7 +86,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   SetUpOperationScreen(screen);
   std::string_view rest =
       std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
-  if (StartsWith(zota_switch, "/O")) {
+  if (zota_switch.starts_with("/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
   if (zota_switch == "/ALL") {
@@ -104,7 +101,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
     ArmInterruptNotice(context, zota_switch);
     return ResetTallyFiles(context);
   }
-  if (StartsWith(zota_switch, "/C")) {
+  if (zota_switch.starts_with("/C")) {
     ConferenceTables tables;
     return CollectStatistics(context, rest, config.conference_directory, config.user_directory,
                              config.report_file, tables);

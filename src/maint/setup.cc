@@ -74,7 +74,7 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
     if (lines.empty()) continue;
     std::string name = context.OwnFile(TallyFileName(static_cast<std::int32_t>(user)));
     std::unique_ptr<WritableFile> file =
-        first_block ? context.files.CreateFile(name) : context.files.AppendFile(name);
+        first_block ? context.files.CreateFile(name) : context.files.AppendOwnFile(name);
     file->Append(lines);
     file->Close();
   }
@@ -92,10 +92,13 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
   // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
-  // later come back over the new one.
-  const bool old_files =
-      !context.files.ListMatches(context.caller_directory, kTallyPattern).empty() ||
-      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+  // later come back over the new one. Both are listed before anything changes, so that a link
+  // named like either ends the run here.
+  const bool tallies =
+      !context.files.ListOwnMatches(context.caller_directory, kTallyPattern).empty();
+  const bool set_aside =
+      !context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty();
+  const bool old_files = tallies || set_aside;
   if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
@@ -108,17 +111,18 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
   // operator thinks.
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  const bool date_exists = ResetDateExists(context);
   RemoveStaleWorkingFiles(context);
   if (old_files) {
     // Listed again under the lock: a log-off may have made a tally file during the question.
     for (std::string_view pattern : {kTallyPattern, kTemporaryPattern}) {
-      for (const std::string& name : context.files.ListMatches(context.caller_directory, pattern)) {
+      for (const std::string& name :
+           context.files.ListOwnMatches(context.caller_directory, pattern)) {
         context.files.Delete(context.OwnFile(name));
       }
     }
     // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
-    std::string date_file = context.OwnFile(kResetDateFile);
-    if (context.files.FileExists(date_file)) context.files.Delete(date_file);
+    if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
   }
 
   const std::int64_t count = ConferenceCount(context, conference_directory);

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "console/title_line.h"
 #include "driver/program.h"
-#include "driver/title.h"
 #include "testing/counting_file_system.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -206,7 +207,8 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
   std::vector<std::string> writes;
   for (const std::string& call : counting.log()) {
     if (call.find("ZOTA") != std::string::npos && call.find(".CFG") == std::string::npos &&
-        call.rfind("ListMatches", 0) != 0 && call.rfind("Lock", 0) != 0) {
+        call.rfind("List", 0) != 0 && call.rfind("Lock", 0) != 0 &&
+        call.rfind("FileExists", 0) != 0) {
       writes.push_back(call);
     }
   }
@@ -214,7 +216,7 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
                         "CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
                         "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
                         "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
-                        "CreateFile ZOTADATE.WRK", "Append ZOTADATE.WRK", "Sync ZOTADATE.WRK",
+                        "CreateNewFile ZOTADATE.WRK", "Append ZOTADATE.WRK", "Sync ZOTADATE.WRK",
                         "Close ZOTADATE.WRK", "Replace ZOTADATE.WRK ZOTADATE"}));
   EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
   EXPECT_EQ(

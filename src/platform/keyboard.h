@@ -3,8 +3,6 @@
 #define ZOTA_PLATFORM_KEYBOARD_H_
 
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace zota {
 
@@ -21,28 +19,6 @@ class Keyboard {
   // and standard output both terminals. Otherwise the waits for a key, the pauses and the
   // reports' page pauses do not wait; questions still read their answer.
   virtual bool Waits() const { return true; }
-};
-
-// Keys given in advance, for tests. Records the pauses asked for.
-class ScriptedKeyboard : public Keyboard {
- public:
-  explicit ScriptedKeyboard(std::string keys = "") : keys_(std::move(keys)) {}
-  std::optional<char> ReadKey() override;
-  void Pause(int seconds) override;
-
-  void Type(const std::string& keys) { keys_ += keys; }
-  // As a run without a terminal: no pause is made (or recorded), no key waited for.
-  void SetWaits(bool waits) { waits_ = waits; }
-  bool Waits() const override { return waits_; }
-  // Keys not read yet.
-  std::string Remaining() const { return keys_.substr(next_); }
-  const std::vector<int>& pauses() const { return pauses_; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  std::vector<int> pauses_;
-  bool waits_ = true;
 };
 
 }  // namespace zota

@@ -16,8 +16,9 @@ constexpr std::string_view kUnfinishedWalkNotice =
 // Says kUnfinishedWalkNotice (on standard error too) when ZOTA*.TMP are left; prints
 // "Working...", adds the messages read and readers of every ZOTA*.DAT of the caller
 // directory to the tables (a spinner turning once per line), then ends the row with
-// "  Please Stand-by." and gives leftover ZOTA*.TMP their .DAT names back. Failure 9 for a
-// conference outside 0 to 1000, 6 for a number that does not fit, 58 from the restoring.
+// "  Please Stand-by." and gives leftover ZOTA*.TMP their .DAT names back. Failure 9
+// (kSubscriptOutOfRange) for a conference outside 0 to 1000, 6 (kOverflow) for a number that does
+// not fit, 58 (kFileAlreadyExists) from the restoring.
 void CollectTallies(RunContext& context, ConferenceTables& tables);
 
 }  // namespace zota

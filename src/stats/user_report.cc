@@ -1,5 +1,6 @@
 #include "stats/user_report.h"
 
+#include "console/colors.h"
 #include "console/keyboard_question.h"
 #include "console/screen_printer.h"
 #include "stats/report_lines.h"
@@ -37,11 +38,11 @@ void ShowUserReport(RunContext& context, const std::string& user_directory) {
   screen.ClearWindow();
   screen.ResetWindow();
   screen.Locate(3, 1);
-  screen.SetColor(10, 0);
+  screen.SetColor(kHeadingText, kBlack);
   PrintUserHeading(printer);
   PrintStatement(printer, {TabTo{80}}, LineEnd::kJoined);
   screen.SetWindow(kFirstReportRow, kLastReportRow);
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
 
   float rows = 0;
   bool on_empty_line = false;  // after a pause: the END goes on the pause's empty line
@@ -58,7 +59,7 @@ void ShowUserReport(RunContext& context, const std::string& user_directory) {
   if (!on_empty_line) screen.NewLine();
   PrintStatement(printer, {TabTo{35}, "-= END =-"});
   WaitForKey(screen, context.keyboard);
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
 }
 
 }  // namespace zota

@@ -16,15 +16,20 @@ void WriteResetDate(RunContext& context) {
   std::string content = NumberToPrintedText(CurrentDateNumber(context.clock));
   content += kLineEnd;
   const std::string working = context.OwnFile(kResetDateWorkingFile);
-  auto file = context.files.CreateFile(working);
+  auto file = context.files.CreateNewFile(working);
   file->Append(content);
   file->Sync();
   file->Close();
   context.files.Replace(working, context.OwnFile(kResetDateFile));
 }
 
+bool ResetDateExists(RunContext& context) {
+  return context.files.FileExists(context.OwnFile(kResetDateFile));
+}
+
 double ReadResetDate(RunContext& context) {
-  TextReader reader = TextReader::Open(context.files, context.OwnFile(kResetDateFile));
+  const std::string name = context.OwnFile(kResetDateFile);
+  TextReader reader(context.files.ReadOwnFile(name), name);
   return reader.ReadItem(ItemKind::kDouble).number;
 }
 
@@ -43,7 +48,7 @@ void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view las
   AppendPrintedNumber(lines, failure_code);
   lines += kLineEnd;
   // One append of all four lines, so that runs on other nodes never interleave within them.
-  auto file = context.files.AppendFile(context.OwnFile(kErrorLogFile));
+  auto file = context.files.AppendOwnFile(context.OwnFile(kErrorLogFile));
   file->Append(lines);
   file->Close();
 }

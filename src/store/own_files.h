@@ -21,6 +21,10 @@ constexpr std::string_view kResetDateWorkingFile = "ZOTADATE.WRK";
 // old one is replaced in one step by a whole new one, so a kill or a full disk never leaves it
 // empty.
 void WriteResetDate(RunContext& context);
+// True when ZOTADATE exists; LinkRefused when a symbolic link stands in its place. Setup and
+// reset ask before they change anything, so that such a link cannot stop them half-way, with
+// the tallies of a new period and no date for it.
+bool ResetDateExists(RunContext& context);
 // Reads ZOTADATE's first number item at double precision (53 missing, 62 empty).
 double ReadResetDate(RunContext& context);
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/title_line.h"
-#include "stats/collection.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -61,7 +61,8 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
       {"/C3",
        "",
        LockMode::kShared,
-       {std::string(kUnfinishedWalkNotice), "Working...  Please Stand-by."}},
+       {"An interrupted /R or /ALL was not finished: the figures may mix two periods.",
+        "Working...  Please Stand-by."}},
   };
   WriteOwn("ZOTA3.TMP", "2: 4 ; 4 \r\n");
   for (const auto& c : cases) {

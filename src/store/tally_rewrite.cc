@@ -52,10 +52,10 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
     rewrite.BeginFile(name, tally);
     const std::string working = context.OwnFile(WithExtension(name, ".WRK"));
     const std::string temporary = context.OwnFile(WithExtension(name, ".TMP"));
-    TextReader reader = TextReader::Open(files, tally);
+    TextReader reader(files.ReadOwnFile(tally), tally);
     out.clear();
     BuildNewContent(reader, rewrite, out);
-    std::unique_ptr<WritableFile> file = files.CreateFile(working);
+    std::unique_ptr<WritableFile> file = files.CreateNewFile(working);
     file->Append(out);
     file->Close();
     // A ZOTAn.TMP beside ZOTAn.DAT was left by a killed run: this same rewrite of the .DAT, or an

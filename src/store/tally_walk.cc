@@ -7,12 +7,12 @@
 namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
-  return context.files.ListMatches(context.caller_directory, kTallyPattern);
+  return context.files.ListOwnMatches(context.caller_directory, kTallyPattern);
 }
 
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
   try {
-    return context.files.ReadFile(context.OwnFile(name));
+    return context.files.ReadOwnFile(context.OwnFile(name));
   } catch (const Failure& failure) {
     if (failure.code() != kFileNotFound) throw;
     return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<std::string> ReadListedTally(RunContext& context, const std::strin
 }
 
 void RestoreTemporaryNames(RunContext& context) {
-  if (context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty()) return;
+  if (context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty()) return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
   // log-off of their user since.
@@ -29,14 +29,14 @@ void RestoreTemporaryNames(RunContext& context) {
 
 void RenameTemporaryNamesBack(RunContext& context) {
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
     context.files.Rename(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
   }
 }
 
 void TakeBackLeftoverTallies(RunContext& context) {
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
     context.files.Replace(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
   }
 }

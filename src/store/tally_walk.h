@@ -22,8 +22,8 @@ std::optional<std::string> ReadListedTally(RunContext& context, const std::strin
 // lock exclusive for it. With no leftover (the usual case) it takes no lock.
 void RestoreTemporaryNames(RunContext& context);
 
-// The same restoring for a run that already holds the run lock exclusive (Failure 58 when a
-// .DAT of that name exists).
+// The same restoring for a run that already holds the run lock exclusive (Failure 58
+// (kFileAlreadyExists) when a .DAT of that name exists).
 void RenameTemporaryNamesBack(RunContext& context);
 
 // Gives every leftover ZOTA*.TMP its .DAT name back before a walk that rewrites the tally files,

@@ -128,6 +128,26 @@ std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& 
   return std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name), name);
 }
 
+std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFile(name) : std::string();
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
+  if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
+  return std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
+}
+
+std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& directory,
+                                                            std::string_view pattern) {
+  if (!Admit("ListOwnMatches", directory, std::string(pattern))) return {};
+  return base_.ListOwnMatches(directory, pattern);
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
+  if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
+  return std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
+}
+
 std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
   if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
   return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);

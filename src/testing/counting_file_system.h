@@ -51,6 +51,11 @@ class CountingFileSystem : public FileSystem {
   std::string ReadFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
+  std::string ReadOwnFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
+  std::vector<std::string> ListOwnMatches(const std::string& directory,
+                                          std::string_view pattern) override;
+  std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;

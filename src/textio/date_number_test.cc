@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/failure.h"
+#include "testing/fixed_clock.h"
 #include "textio/printed_number.h"
 #include "textio/text_reader.h"
 
