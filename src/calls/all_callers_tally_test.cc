@@ -137,10 +137,11 @@ TEST_F(AllCallersTest, EachLastReadFileIsOpenedOnce) {
       opens.push_back(call);
     }
   }
-  EXPECT_EQ(opens, (std::vector<std::string>{"OpenRecords SFMSG01.LMR", "OpenRecords SFMSG02.LMR",
-                                             "CreateNewFile ZOTA1.WRK", "Append ZOTA1.WRK",
-                                             "CreateNewFile ZOTA2.WRK", "Append ZOTA2.WRK",
-                                             "CreateNewFile ZOTA3.WRK", "Append ZOTA3.WRK"}));
+  EXPECT_EQ(opens,
+            (std::vector<std::string>{
+                "OpenRecords SFMCONF.DAT", "OpenRecords SFMSG01.LMR", "OpenRecords SFMSG02.LMR",
+                "CreateNewFile ZOTA1.WRK", "Append ZOTA1.WRK", "CreateNewFile ZOTA2.WRK",
+                "Append ZOTA2.WRK", "CreateNewFile ZOTA3.WRK", "Append ZOTA3.WRK"}));
 }
 
 TEST_F(AllCallersTest, FailuresEndTheRunWithTheTallyKept) {

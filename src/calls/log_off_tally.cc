@@ -50,7 +50,9 @@ void TakeWhoFileAway(RunContext& context, double given) {
   }
 }
 
-int ShowUserDataNotFound(RunContext& context) {
+int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
+  context.TellStandardError("User data not found! (" + failure.ReportLine() +
+                            "): no tally was updated.");
   Screen& screen = context.screen;
   screen.Beep();
   screen.SetColor(kWarningText, kBlack);
@@ -123,8 +125,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     user = ReadUserNumber(context, given);
   } catch (const LinkRefused&) {
     throw;  // no missing user data but a link to be removed: the failure report names it
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
   // The number is read before any wait, so that a log-on on another node meanwhile cannot
   // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
@@ -134,8 +136,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     TakeWhoFileAway(context, given);
   } catch (const LinkRefused&) {
     throw;
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
 
   TakeBackSetAsideTally(context, user);
@@ -150,6 +152,9 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
+      // Without one last-read file there is nothing to count from, and every pointer would read
+      // as 0: the step fails, as one for a missing directory does, and the tally stays.
+      if (conference == 1) RequireLastReadFiles(context.files, last_read_directory, conferences);
       std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
       if (pointer > 0) {
         screen.Print(".");
@@ -159,6 +164,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
       // Logged for the operator; the tally stays as it was, to be brought up to date by the
       // user's next log-off.
       AppendErrorLog(context, user, suffix, failure.code());
+      context.TellStandardError("Log-off of user " + std::to_string(user) + " not done: " +
+                                failure.ReportLine() + " (in ZOTA.ERR; the tally is as it was).");
       return 0;
     }
   }

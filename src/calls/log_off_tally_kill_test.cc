@@ -136,7 +136,9 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   std::map<std::string, int> calls;
   for (const std::string& call : counting.log()) ++calls[call.substr(0, call.find(' '))];
   EXPECT_EQ(calls["OpenRecords"], 1);  // SFMCONF.DAT
-  EXPECT_EQ(calls["ReadRecordsAt"], 1000);
+  // One per conference, and one that finds conference 1's file there: the board's last-read
+  // files are where ZOTA.CFG says.
+  EXPECT_EQ(calls["ReadRecordsAt"], 1001);
   EXPECT_EQ(calls["ListMatches"], 0);
   EXPECT_EQ(calls["Append"], 1) << "the new tally in one write";
   std::string tally = ReadOwn("ZOTA2.DAT");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/collection.h"
 #include "testing/shell_command.h"
 #include "testing/zota_fixture.h"
 
@@ -181,9 +182,14 @@ TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
         continue;
       }
       EXPECT_EQ(run.status, 255) << run.output;
-      const std::string report = "Path/File access error: " + store.caller_dir_ + "\\" + c.file +
-                                 "\nPress any key to return to system\n";
-      EXPECT_TRUE(run.output.ends_with(report)) << run.output;
+      const std::string failure = "Path/File access error: " + store.caller_dir_ + "\\" + c.file;
+      EXPECT_NE(run.output.find(failure + "\nPress any key to return to system\n"),
+                std::string::npos)
+          << run.output;
+      // The failure's line again at the end: standard error, as standard output is no terminal.
+      EXPECT_TRUE(run.output.ends_with("system\n" + failure + "\n") ||
+                  run.output.ends_with(std::string(kUnfinishedWalkNotice) + "\n" + failure + "\n"))
+          << run.output;
       EXPECT_EQ(store.Store(), expected);
 
       // The link gives way to the file it stood for, and the log-off step gets its ZOTA.WHO back.

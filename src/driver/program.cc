@@ -41,7 +41,15 @@ int ShowFailureReport(RunContext& context, const Failure& failure) {
   screen.Print("Press any key to return to system");
   screen.NewLine();
   WaitForKey(screen, context.keyboard);
+  context.TellStandardError(failure.ReportLine());
   return 255;
+}
+
+// From here a signal leaves work half done that the same switch, run again, finishes.
+void ArmInterruptNotice(RunContext& context, std::string_view zota_switch) {
+  std::string line = "Interrupted before " + std::string(zota_switch) + " finished: run zota " +
+                     std::string(zota_switch) + " again.";
+  context.ArmInterruptNotice(line);
 }
 
 }  // namespace
@@ -81,11 +89,18 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   if (zota_switch.starts_with("/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
-  if (zota_switch == "/ALL") return RunAllCallersTally(context, config.last_read_directory);
+  if (zota_switch == "/ALL") {
+    ArmInterruptNotice(context, zota_switch);
+    return RunAllCallersTally(context, config.conference_directory, config.last_read_directory);
+  }
   if (zota_switch == "/S") {
+    ArmInterruptNotice(context, zota_switch);
     return SetupTallyFiles(context, config.conference_directory, config.last_read_directory);
   }
-  if (zota_switch == "/R") return ResetTallyFiles(context);
+  if (zota_switch == "/R") {
+    ArmInterruptNotice(context, zota_switch);
+    return ResetTallyFiles(context);
+  }
   if (zota_switch.starts_with("/C")) {
     ConferenceTables tables;
     return CollectStatistics(context, rest, config.conference_directory, config.user_directory,
@@ -95,10 +110,16 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
 }
 
 int RunProgram(RunContext& context, std::string_view command_tail) {
+  return RunProgram(context, command_tail, [&context] { return context.caller_directory; });
+}
+
+int RunProgram(RunContext& context, std::string_view command_tail,
+               const std::function<std::string()>& find_caller_directory) {
   int exit_code = 0;
   try {
     try {
       context.screen.ClearWindow();
+      context.caller_directory = find_caller_directory();
       Configuration config = ReadConfiguration(context);
       exit_code = RunSwitch(context, config, MakeSwitch(command_tail));
     } catch (const std::bad_alloc&) {

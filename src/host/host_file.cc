@@ -1,7 +1,9 @@
 #include "host/host_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -69,6 +71,33 @@ std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std
   auto offset = static_cast<std::uint64_t>(number - 1) * kLastReadRecordLength;
   files.ReadRecordsAt(name, offset, bytes, sizeof bytes);
   return DecodeFixed32(bytes);
+}
+
+void RequireLastReadFiles(FileSystem& files, const std::string& last_read_directory,
+                          std::int64_t conferences) {
+  const std::string first = LastReadFileName(last_read_directory, 1);
+  // The usual case costs one read: conference 1's file holds a record. A missing directory
+  // fails here, naming the file.
+  char byte = 0;
+  if (files.ReadRecordsAt(first, 0, &byte, 1) > 0) return;
+  std::vector<std::string> names;
+  try {
+    names = files.ListMatches(last_read_directory, "SFMSG*.LMR");
+  } catch (const Failure& failure) {
+    throw Failure(failure.code(), first);
+  }
+  for (const std::string& name : names) {
+    // SFMSGnn.LMR: the digits between the prefix and the extension give the conference.
+    std::string_view digits = std::string_view(name).substr(5, name.size() - 9);
+    int conference = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), conference);
+    if (ec != std::errc() || end != digits.data() + digits.size()) continue;
+    if (conference >= 1 && conference <= conferences &&
+        LastReadFileSuffix(conference) == "\\" + name) {
+      return;
+    }
+  }
+  if (conferences > 0) throw Failure(kFileNotFound, first);
 }
 
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length) {

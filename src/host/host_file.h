@@ -50,6 +50,16 @@ HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_len
 // (kBadRecordNumber) for 0 or below.
 std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number);
 
+// The check a run makes before it counts from the last-read directory: Failure 76 naming
+// conference 1's last-read file when the directory is missing, and, for a board with
+// conferences, Failure 53 naming it when the directory holds the last-read file of not one of
+// conferences 1 to `conferences` (a mistyped directory, an emulator's drive not mounted): every
+// pointer would read as 0 and the counts would be lost. Costs one read when conference 1's
+// file holds a record, else one listing of the directory. Links are followed, as for every
+// board file.
+void RequireLastReadFiles(FileSystem& files, const std::string& last_read_directory,
+                          std::int64_t conferences);
+
 // The text of a length byte at `offset` followed by `max_length` characters: the first n of
 // them, or all when the length byte is larger.
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length);

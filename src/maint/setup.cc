@@ -80,6 +80,12 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
   }
 }
 
+std::int64_t ConferenceCount(RunContext& context, const std::string& conference_directory) {
+  return OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
+                      kConferenceRecordLength)
+      .RecordCount();
+}
+
 }  // namespace
 
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
@@ -97,6 +103,10 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
     if (!AnswerIsYes(answer.text)) return 0;
+    // The old tallies go only when the new ones can be made: a mistyped directory must not
+    // cost the board its counts.
+    std::int64_t conferences = ConferenceCount(context, conference_directory);
+    RequireLastReadFiles(context.files, last_read_directory, conferences);
   }
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
   // operator thinks.
@@ -115,9 +125,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
   }
 
-  HostFile conferences = OpenHostFile(
-      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
-  const std::int64_t count = conferences.RecordCount();
+  const std::int64_t count = ConferenceCount(context, conference_directory);
   for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
     std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
     std::vector<OpenConference> block =

@@ -12,9 +12,13 @@ class Keyboard {
   // Waits for the next key and returns it: a byte, '\r' for Enter, 8 for Backspace. Returns
   // nullopt at the end of input (stdin not a terminal and exhausted), so nothing ever hangs.
   virtual std::optional<char> ReadKey() = 0;
-  // Waits `seconds`, or until a key is pressed (the key is consumed). Without a terminal it
-  // returns at once.
+  // Waits `seconds`, or until a key is pressed (the key is consumed). Returns at once when the
+  // keyboard does not wait (Waits).
   virtual void Pause(int seconds) = 0;
+  // True when a wait is for someone who sees the screen and can press a key: standard input
+  // and standard output both terminals. Otherwise the waits for a key, the pauses and the
+  // reports' page pauses do not wait; questions still read their answer.
+  virtual bool Waits() const { return true; }
 };
 
 }  // namespace zota

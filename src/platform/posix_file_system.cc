@@ -311,10 +311,26 @@ int FailureCodeForErrno(int error) {
   return kPathFileAccessError;
 }
 
+namespace {
+
+// The name of a current directory that was deleted under the process, as the kernel still
+// knows it ("/srv/zota (deleted)" gives "/srv/zota"), for the failure that names it.
+std::string DeletedWorkingDirectory() {
+  std::string target(4096, '\0');
+  ssize_t n = readlink("/proc/self/cwd", target.data(), target.size());
+  if (n <= 0) return ".";
+  target.resize(static_cast<std::size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
+  return target;
+}
+
+}  // namespace
+
 std::string CurrentWorkingDirectory() {
   std::string path(256, '\0');
   while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) Fail(errno, "");
+    if (errno == ENOENT) throw Failure(kPathNotFound, DeletedWorkingDirectory());
     path.resize(path.size() * 2);
   }
   path.resize(std::strlen(path.c_str()));

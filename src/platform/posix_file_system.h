@@ -38,7 +38,8 @@ class PosixFileSystem : public FileSystem {
 // The failure code for an errno value.
 int FailureCodeForErrno(int error);
 
-// The absolute path of the process's current directory.
+// The absolute path of the process's current directory; Failure 76 naming it when it has been
+// deleted.
 std::string CurrentWorkingDirectory();
 
 }  // namespace zota

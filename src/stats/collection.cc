@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "stats/tally_totals.h"
+#include "store/tally_file_name.h"
 #include "store/tally_line.h"
 #include "store/tally_walk.h"
 
@@ -43,6 +44,15 @@ void CollectFile(Screen& screen, std::string_view content, ConferenceTables& tab
 
 void CollectTallies(RunContext& context, ConferenceTables& tables) {
   Screen& screen = context.screen;
+  // A walk that rewrites every tally leaves them under ZOTA*.TMP while it runs: what is left of
+  // one that was stopped holds some users before it and some after.
+  const bool unfinished_walk =
+      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+  if (unfinished_walk) {
+    screen.Print(kUnfinishedWalkNotice);
+    screen.NewLine();
+    context.TellStandardError(kUnfinishedWalkNotice);
+  }
   screen.Print("Working...");
   for (const std::string& name : ListTallyFiles(context)) {
     std::optional<std::string> content = ReadListedTally(context, name);
@@ -57,7 +67,7 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   }
   screen.Print("  Please Stand-by.");
   screen.NewLine();
-  RestoreTemporaryNames(context);
+  if (unfinished_walk) RestoreTemporaryNames(context);
 }
 
 }  // namespace zota

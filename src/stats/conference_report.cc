@@ -28,8 +28,10 @@ void ShowHeadings(Screen& screen, const StatisticsPeriod& period) {
   PrintStatement(printer, {TabTo{80}}, LineEnd::kJoined);
 }
 
-// The next row goes over the empty line, the one after it over the prompt.
+// The next row goes over the empty line, the one after it over the prompt. Without waits the
+// rows follow each other unpaged.
 void PauseForEnter(Screen& screen, Keyboard& keyboard) {
+  if (!keyboard.Waits()) return;
   screen.NewLine();
   AskQuestion(screen, keyboard, "Press Enter to Continue.", QuestionMark::kWithout,
               ItemKind::kText);

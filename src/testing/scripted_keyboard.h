@@ -19,12 +19,16 @@ class ScriptedKeyboard : public Keyboard {
     return keys_[next_++];
   }
   void Pause(int seconds) override {
+    if (!waits_) return;
     pauses_.push_back(seconds);
     // A key typed ahead ends the pause, as on the real keyboard.
     if (next_ < keys_.size()) ++next_;
   }
 
   void Type(const std::string& keys) { keys_ += keys; }
+  // As a run without a terminal: no pause is made (or recorded), no key waited for.
+  void SetWaits(bool waits) { waits_ = waits; }
+  bool Waits() const override { return waits_; }
   // Keys not read yet.
   std::string Remaining() const { return keys_.substr(next_); }
   const std::vector<int>& pauses() const { return pauses_; }
@@ -33,6 +37,7 @@ class ScriptedKeyboard : public Keyboard {
   std::string keys_;
   std::size_t next_ = 0;
   std::vector<int> pauses_;
+  bool waits_ = true;
 };
 
 }  // namespace zota
