@@ -41,8 +41,9 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most
   return value;
 }
 
-std::vector<std::int32_t> NumberList(std::string_view option, std::string_view text) {
+std::vector<std::int32_t> NumberList(std::string_view option, std::string_view list) {
   std::vector<std::int32_t> numbers;
+  std::string_view text = list;
   while (true) {
     std::size_t comma = text.find(',');
     std::optional<std::int64_t> number =
@@ -50,7 +51,7 @@ std::vector<std::int32_t> NumberList(std::string_view option, std::string_view t
     if (!number || *number < 1) {
       throw UsageError(std::string(option) +
                        " takes numbers of 1 or more separated by commas, not \"" +
-                       std::string(text) + "\"");
+                       std::string(list) + "\"");
     }
     numbers.push_back(static_cast<std::int32_t>(*number));
     if (comma == std::string_view::npos) break;
