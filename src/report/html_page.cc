@@ -12,13 +12,13 @@ namespace zota {
 namespace {
 
 // The chart's own units; the page scales it to its width.
-constexpr double kChartWidth = 600;
-constexpr double kChartHeight = 240;
-constexpr double kPlotTop = 24;      // room for the figures above the bars
-constexpr double kPlotBottom = 212;  // the ranks go below
+constexpr double kChartWidth = 400;
+constexpr double kChartHeight = 200;
+constexpr double kPlotTop = 20;      // room for the figures above the bars
+constexpr double kPlotBottom = 178;  // the ranks go below
 constexpr double kPlotHeight = kPlotBottom - kPlotTop;
 constexpr double kBarShare = 0.7;  // of a bar's slot
-constexpr double kLabelCharWidth = 7.5;
+constexpr double kLabelCharWidth = 7;
 
 constexpr std::string_view kStyle = R"(*{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
@@ -29,10 +29,10 @@ h1{margin:0;font-size:1.6rem;line-height:1.2;overflow-wrap:anywhere}
 header p{margin:.35rem 0 0}
 section{background:#fff;border-radius:.6rem;padding:1rem 1.25rem;margin-top:1rem;box-shadow:0 1px 3px rgba(0,0,0,.12)}
 h2{margin:0 0 .75rem;font-size:1.2rem}
-.chart{display:block;width:100%;height:auto;margin:0 0 .75rem}
+.chart{display:block;width:100%;height:auto;max-height:20rem;margin:0 0 .75rem}
 .chart .bar{fill:#3a7bd5}
 #users .chart .bar{fill:#d9822b}
-.chart text{font-size:12px;fill:#1d2330;text-anchor:middle}
+.chart text{font-size:11px;fill:#1d2330;text-anchor:middle}
 .chart .rank{fill:#5b6475}
 .chart .axis{stroke:#c3c9d4;stroke-width:1}
 table{width:100%;border-collapse:collapse}
@@ -112,7 +112,7 @@ void AppendChart(std::string& out, std::string_view label, const std::vector<Bar
     }
     const std::string rank = std::to_string(i + 1);
     if (static_cast<double>(rank.size()) * kLabelCharWidth <= slot) {
-      out += "<text class=\"rank\" x=\"" + Units(centre) + "\" y=\"" + Units(kPlotBottom + 18) +
+      out += "<text class=\"rank\" x=\"" + Units(centre) + "\" y=\"" + Units(kPlotBottom + 16) +
              "\">" + rank + "</text>\n";
     }
   }
