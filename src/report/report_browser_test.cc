@@ -72,7 +72,7 @@ class ReportBrowserTest : public StatsFixture {
   // side by side do not share one.
   ShellResult Chromium(int width, const std::string& arguments) {
     return RunShell(
-        "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+        "chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --hide-scrollbars "
         "--user-data-dir=" +
         ShellQuote(scratch_ + "/profile") + " --window-size=" + std::to_string(width) + ",900 " +
         arguments + " 2>/dev/null");
