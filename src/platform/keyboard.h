@@ -21,6 +21,13 @@ class Keyboard {
   virtual bool Waits() const { return true; }
 };
 
+// The keyboard of a program that asks nothing and pauses for nothing: no keys, no waits.
+class NoKeyboard : public Keyboard {
+ public:
+  std::optional<char> ReadKey() override { return std::nullopt; }
+  void Pause(int) override {}
+};
+
 }  // namespace zota
 
 #endif  // ZOTA_PLATFORM_KEYBOARD_H_

@@ -6,6 +6,7 @@
 
 #include "context/run_context.h"
 #include "stats/conference_tables.h"
+#include "stats/tally_totals.h"
 
 namespace zota {
 
@@ -20,6 +21,10 @@ constexpr std::string_view kUnfinishedWalkNotice =
 // (kSubscriptOutOfRange) for a conference outside 0 to 1000, 6 (kOverflow) for a number that does
 // not fit, 58 (kFileAlreadyExists) from the restoring.
 void CollectTallies(RunContext& context, ConferenceTables& tables);
+
+// Adds one tally line's messages read to its conference, and one reader when they are above 0,
+// in single precision as the reports print them. Failure 9 for a conference outside 0 to 1000.
+void AddTallyReading(const TallyReading& reading, ConferenceTables& tables);
 
 }  // namespace zota
 

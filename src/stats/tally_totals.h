@@ -55,6 +55,10 @@ inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
   return reading;
 }
 
+// A user's total with one more line's messages read added. Failure 6 (kOverflow) when it leaves
+// 32 bits.
+std::int32_t AddToTotal(std::int32_t total, std::int32_t messages_read);
+
 // A user's total: the messages read of all lines of a tally file's content. Failure 6 (kOverflow)
 // when the sum leaves 32 bits.
 std::int32_t TallyFileTotal(std::string_view content);

@@ -19,6 +19,11 @@ std::optional<std::string> ReadListedTally(RunContext& context, const std::strin
   }
 }
 
+Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure) {
+  if (!failure.file().empty()) return failure;
+  return Failure(failure.code(), context.OwnFile(name));
+}
+
 void RestoreTemporaryNames(RunContext& context) {
   if (context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty()) return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);

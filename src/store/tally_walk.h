@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/run_context.h"
+#include "platform/failure.h"
 
 namespace zota {
 
@@ -17,6 +18,11 @@ std::vector<std::string> ListTallyFiles(RunContext& context);
 // on another node deleted the tally of a user left with no conference). Other failures are
 // raised.
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
+
+// The failure to raise for one met while reading the lines of the listed tally file `name`: a
+// number out of range is a fault of that file, so the failure names it, unless it already names
+// a file of its own.
+Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure);
 
 // For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
 // lock exclusive for it. With no leftover (the usual case) it takes no lock.

@@ -47,6 +47,19 @@ TEST(DateNumberTest, FormatsTheDay) {
   }
 }
 
+TEST(DateNumberTest, FormatsTheDayAsIso8601) {
+  static const struct {
+    double number;
+    const char* iso;
+  } cases[] = {
+      {35054.9999884259, "1995-12-21"}, {36585.5, "2000-02-29"}, {0, "1899-12-30"},
+      {-657434, "0100-01-01"},          {2958465, "9999-12-31"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatDate(c.number, "yyyy-mm-dd"), c.iso) << c.number;
+  }
+}
+
 TEST(DateNumberTest, DaysNoCalendarHoldsAreRefused) {
   for (double number : {1e300, -1e7, 2958466.0, std::nan("")}) {
     try {

@@ -16,17 +16,6 @@
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
 
-namespace {
-
-// The watcher asks nothing and pauses for nothing.
-class NoKeyboard : public zota::Keyboard {
- public:
-  std::optional<char> ReadKey() override { return std::nullopt; }
-  void Pause(int) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   zota::WatchOptions options = zota::ParseWatchOptions({argv + 1, argv + argc});
   if (!options.error.empty()) {
@@ -49,7 +38,7 @@ int main(int argc, char** argv) {
   zota::PosixFileSystem files;
   zota::SystemClock clock;
   zota::Screen screen;  // without a display: a catch-up that waits for the run lock says nothing
-  NoKeyboard keyboard;
+  zota::NoKeyboard keyboard;
   std::string caller_directory;
   try {
     caller_directory = zota::CurrentWorkingDirectory();
