@@ -52,24 +52,22 @@ foreach(file IN LISTS docs)
   endif()
 endforeach()
 
-# The Debian changelog is dated by the last commit, and so are the files in the package unless
+# The Debian changelog is dated by the last commit, and so is every file in the package, unless
 # SOURCE_DATE_EPOCH says otherwise: the same commit always gives the same package, byte for byte.
-set(date "")
-set(epoch "")
-find_program(ZOTA_GIT git)
-if(ZOTA_GIT)
-  execute_process(COMMAND ${ZOTA_GIT} -C ${CPACK_ZOTA_SOURCE_DIR} log -1 --format=%cD
-                  OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  execute_process(COMMAND ${ZOTA_GIT} -C ${CPACK_ZOTA_SOURCE_DIR} log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(date STREQUAL "" OR epoch STREQUAL "")
-  message(FATAL_ERROR "The package is dated by the last commit: "
-                      "package from a git checkout of the source tree, with git installed.")
-endif()
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(epoch "")
+  find_program(ZOTA_GIT git)
+  if(ZOTA_GIT)
+    execute_process(COMMAND ${ZOTA_GIT} -C ${CPACK_ZOTA_SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "The package is dated by the last commit: package a git checkout "
+                        "(with git installed), or set SOURCE_DATE_EPOCH.")
+  endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
+string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC) # from SOURCE_DATE_EPOCH
 set(version "${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 file(WRITE ${doc}/changelog.Debian
      "${CPACK_DEBIAN_PACKAGE_NAME} (${version}) unstable; urgency=medium\n"
@@ -81,5 +79,14 @@ zota_compress(${doc}/changelog.Debian)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${doc}/copyright COPYONLY)
 
+# Modes as Debian wants them, whatever the umask of the build: the install rules set the modes
+# of what they install, but not of the directories they make.
 file(GLOB_RECURSE made LIST_DIRECTORIES false "${doc}/*" "${usr}/share/man/*")
 file(CHMOD ${made} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true "${usr}/*")
+foreach(entry IN LISTS usr entries)
+  if(IS_DIRECTORY ${entry} AND NOT IS_SYMLINK ${entry})
+    file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
