@@ -135,7 +135,8 @@ class BulletinWriter {
   // least the smallest piece for any figure above 0.
   void Bar(double figure, double largest, std::string_view colour) {
     const bool halves = style_ == BulletinStyle::kAnsi;
-    const double pieces = halves ? 2.0 * layout_.bar : layout_.bar;
+    const auto cells = static_cast<double>(layout_.bar);
+    const double pieces = halves ? 2.0 * cells : cells;
     auto shown = static_cast<std::size_t>(
         std::max(1.0, std::round(largest > 0 ? figure / largest * pieces : 0)));
     std::string bar(halves ? shown / 2 : shown, halves ? kFullBlock : '#');
