@@ -25,7 +25,7 @@ TEST(BoardNamesTest, EveryUserOfAFullBoardHasADifferentNameThatFits) {
     std::set<std::string> seen;
     for (int user = 1; user <= kMaxUsers; ++user) {
       std::string name = names.Name(user);
-      ASSERT_LE(name.size(), static_cast<std::size_t>(kUserNameWidth)) << name;
+      ASSERT_LE(name.size(), static_cast<std::size_t>(kUserNameLength)) << name;
       ASSERT_TRUE(seen.insert(name).second) << "seed " << seed << " user " << user << " " << name;
     }
   }

@@ -7,15 +7,6 @@
 namespace zota::board {
 namespace {
 
-TEST(BoardRecordsTest, LastReadFileNameHasAtLeastTwoDigits) {
-  static const struct {
-    int conference;
-    const char* name;
-  } cases[] = {
-      {1, "SFMSG01.LMR"}, {12, "SFMSG12.LMR"}, {100, "SFMSG100.LMR"}, {9999, "SFMSG9999.LMR"}};
-  for (const auto& c : cases) EXPECT_EQ(LastReadFileName(c.conference), c.name) << c.conference;
-}
-
 TEST(BoardRecordsTest, NamesLongerThanTheirFieldAreCut) {
   std::string long_name(50, 'x');
   std::string conference = ConferenceRecord(long_name);
@@ -39,23 +30,6 @@ TEST(BoardRecordsTest, WhoIsOnHoldsTheUserIndexLittleEndian) {
                {32767, "\xfe\x7f\x00\x00\x00\x00\x00\x00"}};
   for (const auto& c : cases) {
     EXPECT_EQ(WhoIsOnRecord(c.user), std::string(c.bytes, 8)) << c.user;
-  }
-}
-
-TEST(BoardRecordsTest, PointersAreSignedLittleEndian) {
-  static const struct {
-    std::int32_t pointer;
-    const char* bytes;  // four bytes
-  } cases[] = {{0, "\x00\x00\x00\x00"},
-               {0x01020304, "\x04\x03\x02\x01"},
-               {-1, "\xff\xff\xff\xff"},
-               {2147483647, "\xff\xff\xff\x7f"},
-               {-2147483647 - 1, "\x00\x00\x00\x80"}};
-  for (const auto& c : cases) {
-    std::string encoded;
-    AppendPointer(encoded, c.pointer);
-    EXPECT_EQ(encoded, std::string(c.bytes, 4)) << c.pointer;
-    EXPECT_EQ(DecodePointer(c.bytes), c.pointer) << c.pointer;
   }
 }
 

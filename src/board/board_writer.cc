@@ -39,7 +39,8 @@ class FileHandle {
   void WriteAt(const std::string& bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                           offset + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail("write", path_, errno);
       done += static_cast<std::size_t>(n);
@@ -51,7 +52,8 @@ class FileHandle {
     std::string bytes(length, '\0');
     std::size_t done = 0;
     while (done < length) {
-      ssize_t n = ::pread(fd_, bytes.data() + done, length - done, offset + done);
+      ssize_t n =
+          ::pread(fd_, bytes.data() + done, length - done, offset + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail("read", path_, errno);
       if (n == 0) break;
@@ -84,7 +86,7 @@ std::string LastReadContents(const BoardShape& shape, int conference) {
   for (int user = 1; user <= shape.users; ++user) {
     bool positive = random.Below(100) < static_cast<std::uint64_t>(shape.positive_percent);
     std::uint64_t value = random.Below(static_cast<std::uint64_t>(shape.max_pointer));
-    AppendPointer(bytes, positive ? static_cast<std::int32_t>(value + 1) : 0);
+    AppendFixed32(bytes, positive ? static_cast<std::int32_t>(value + 1) : 0);
   }
   return bytes;
 }
@@ -98,38 +100,38 @@ void CreateBoard(const std::string& dir, const BoardShape& shape) {
 
   std::string conferences;
   for (int c = 1; c <= shape.conferences; ++c) conferences += ConferenceRecord(ConferenceName(c));
-  WriteWholeFile(PathIn(dir, kConferenceFileName), conferences);
+  WriteWholeFile(PathIn(dir, kConferenceFile), conferences);
 
   UserNames names(shape.seed);
   std::string users;
   users.reserve(static_cast<std::size_t>(shape.users) * kUserRecordLength);
   for (int u = 1; u <= shape.users; ++u) users += UserRecord(names.Name(u));
-  WriteWholeFile(PathIn(dir, kUserFileName), users);
+  WriteWholeFile(PathIn(dir, kUserFile), users);
 
   for (int c = 1; c <= shape.conferences; ++c) {
-    WriteWholeFile(PathIn(dir, LastReadFileName(c)), LastReadContents(shape, c));
+    WriteWholeFile(PathIn(dir, LastReadFileBaseName(c)), LastReadContents(shape, c));
   }
-  WriteWholeFile(PathIn(dir, kWhoIsOnFileName), WhoIsOnRecord(1));
+  WriteWholeFile(PathIn(dir, kWhoIsOnFile), WhoIsOnRecord(1));
 }
 
 void LogOn(const std::string& dir, int user) {
-  FileHandle file(PathIn(dir, kWhoIsOnFileName), O_WRONLY | O_CREAT, "write");
+  FileHandle file(PathIn(dir, kWhoIsOnFile), O_WRONLY | O_CREAT, "write");
   file.WriteAt(WhoIsOnRecord(user), 0);
   file.Close();
 }
 
 std::int32_t ReadMessages(const std::string& dir, int user, int conference, std::int32_t count) {
-  std::string path = PathIn(dir, LastReadFileName(conference));
+  std::string path = PathIn(dir, LastReadFileBaseName(conference));
   FileHandle file(path, O_RDWR | O_CREAT, "write");
   off_t offset = static_cast<off_t>(user - 1) * kLastReadRecordLength;
-  std::int32_t old_pointer = DecodePointer(file.ReadAt(kLastReadRecordLength, offset).data());
+  std::int32_t old_pointer = DecodeFixed32(file.ReadAt(kLastReadRecordLength, offset).data());
   std::int64_t moved = std::int64_t{old_pointer > 0 ? old_pointer : 0} + count;
   if (moved > std::numeric_limits<std::int32_t>::max()) {
     throw BoardError("the pointer of user " + std::to_string(user) + " in " + path +
                      " would pass 2147483647");
   }
   std::string record;
-  AppendPointer(record, static_cast<std::int32_t>(moved));
+  AppendFixed32(record, static_cast<std::int32_t>(moved));
   // Writing past the end leaves zeros in between: the users there have read nothing.
   file.WriteAt(record, offset);
   file.Close();
@@ -137,11 +139,11 @@ std::int32_t ReadMessages(const std::string& dir, int user, int conference, std:
 }
 
 std::int32_t PointerOf(const std::string& dir, int user, int conference) {
-  std::string path = PathIn(dir, LastReadFileName(conference));
+  std::string path = PathIn(dir, LastReadFileBaseName(conference));
   if (!std::filesystem::exists(path)) return 0;
   FileHandle file(path, O_RDONLY, "read");
   off_t offset = static_cast<off_t>(user - 1) * kLastReadRecordLength;
-  return DecodePointer(file.ReadAt(kLastReadRecordLength, offset).data());
+  return DecodeFixed32(file.ReadAt(kLastReadRecordLength, offset).data());
 }
 
 }  // namespace zota::board

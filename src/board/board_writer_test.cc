@@ -106,8 +106,9 @@ TEST_F(BoardWriterTest, PointersFollowTheShareAndTheLimit) {
       ASSERT_EQ(p.size(), 1000u);
       all.insert(all.end(), p.begin(), p.end());
     }
-    double share = std::count_if(all.begin(), all.end(), [](auto p) { return p > 0; }) /
-                   static_cast<double>(all.size());
+    double share =
+        static_cast<double>(std::count_if(all.begin(), all.end(), [](auto p) { return p > 0; })) /
+        static_cast<double>(all.size());
     EXPECT_GE(share, c.low) << c.percent;
     EXPECT_LE(share, c.high) << c.percent;
     EXPECT_GE(*std::min_element(all.begin(), all.end()), 0) << c.percent;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colors.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/run_lock.h"
@@ -71,11 +72,11 @@ class AllCallersRewrite : public TallyRewrite {
   }
   void Finished(const std::string&) override {
     int background = screen_.background();
-    screen_.SetColor(10, background);
+    screen_.SetColor(kUpdatedText, background);
     screen_.Locate(screen_.row(), 25);
     screen_.Print(" Updated!");
     screen_.NewLine();
-    screen_.SetColor(15, background);
+    screen_.SetColor(kOrdinaryText, background);
   }
 
  private:
@@ -87,8 +88,16 @@ class AllCallersRewrite : public TallyRewrite {
 
 }  // namespace
 
-int RunAllCallersTally(RunContext& context, const std::string& last_read_directory) {
+int RunAllCallersTally(RunContext& context, const std::string& conference_directory,
+                       const std::string& last_read_directory) {
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  // A last-read directory without the board's last-read files would set every current pointer
+  // to 0: the run stops before it changes anything.
+  std::int64_t conferences =
+      OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
+                   kConferenceRecordLength)
+          .RecordCount();
+  if (conferences > 0) RequireLastReadFiles(context.files, last_read_directory, conferences);
   AllCallersRewrite rewrite(context.screen, context.files, last_read_directory);
   RewriteEveryTallyFile(context, rewrite);
   lock.reset();  // not held through the pause

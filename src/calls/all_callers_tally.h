@@ -8,7 +8,11 @@
 
 namespace zota {
 
-int RunAllCallersTally(RunContext& context, const std::string& last_read_directory);
+// Rewrites every tally file from the last-read files. A board with conferences (SFMCONF.DAT in
+// the conference directory) whose last-read directory holds none of their last-read files ends
+// with Failure 53 before anything changes.
+int RunAllCallersTally(RunContext& context, const std::string& conference_directory,
+                       const std::string& last_read_directory);
 
 }  // namespace zota
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/title_line.h"
 #include "driver/program.h"
-#include "driver/title.h"
 #include "testing/counting_file_system.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -131,15 +132,16 @@ TEST_F(AllCallersTest, EachLastReadFileIsOpenedOnce) {
   EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "1: 0 ; 3 \r\n2: 0 ; 6 \r\n1: 0 ; 3 \r\n");
   std::vector<std::string> opens;
   for (const std::string& call : counting.log()) {
-    if (call.rfind("OpenRecords", 0) == 0 || call.rfind("CreateFile", 0) == 0 ||
+    if (call.rfind("OpenRecords", 0) == 0 || call.rfind("CreateNewFile", 0) == 0 ||
         call.rfind("Append", 0) == 0) {
       opens.push_back(call);
     }
   }
-  EXPECT_EQ(opens, (std::vector<std::string>{"OpenRecords SFMSG01.LMR", "OpenRecords SFMSG02.LMR",
-                                             "CreateFile ZOTA1.WRK", "Append ZOTA1.WRK",
-                                             "CreateFile ZOTA2.WRK", "Append ZOTA2.WRK",
-                                             "CreateFile ZOTA3.WRK", "Append ZOTA3.WRK"}));
+  EXPECT_EQ(opens,
+            (std::vector<std::string>{
+                "OpenRecords SFMCONF.DAT", "OpenRecords SFMSG01.LMR", "OpenRecords SFMSG02.LMR",
+                "CreateNewFile ZOTA1.WRK", "Append ZOTA1.WRK", "CreateNewFile ZOTA2.WRK",
+                "Append ZOTA2.WRK", "CreateNewFile ZOTA3.WRK", "Append ZOTA3.WRK"}));
 }
 
 TEST_F(AllCallersTest, FailuresEndTheRunWithTheTallyKept) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calls/tally_merge.h"
+#include "console/colors.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
@@ -50,19 +51,23 @@ void TakeWhoFileAway(RunContext& context, double given) {
   }
 }
 
-int ShowUserDataNotFound(RunContext& context) {
+int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
+  context.TellStandardError("User data not found! (" + failure.ReportLine() +
+                            "): no tally was updated.");
   Screen& screen = context.screen;
   screen.Beep();
-  screen.SetColor(4, 0);
+  screen.SetColor(kWarningText, kBlack);
   screen.Print("User data not found!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.Flush();
   context.keyboard.Pause(2);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;
 }
+
+}  // namespace
 
 // A ZOTAu.TMP is a whole tally that an interrupted walk set aside; it becomes the user's tally
 // again in one atomic step, so a kill on either side of it loses nothing (unless its content
@@ -75,9 +80,9 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 }
 
 // A user without a tally file starts from an empty one.
-TextReader ReadOldTally(RunContext& context, const std::string& tally) {
-  if (!context.files.FileExistsInCommonCase(tally)) return TextReader("", tally);
-  return TextReader(context.files.ReadFile(tally), tally);
+std::string ReadOldTally(RunContext& context, const std::string& tally) {
+  if (!context.files.FileExistsInCommonCase(tally)) return "";
+  return context.files.ReadOwnFile(tally);
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -90,7 +95,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
   try {
-    std::unique_ptr<WritableFile> file = context.files.CreateFile(working);
+    std::unique_ptr<WritableFile> file = context.files.CreateNewFile(working);
     file->Append(new_tally);
     file->Sync();
     file->Close();
@@ -112,8 +117,6 @@ int ConferenceCount(RunContext& context, const std::string& conference_directory
   return static_cast<int>(std::min<std::int64_t>(conferences.RecordCount(), INT_MAX));
 }
 
-}  // namespace
-
 int RunLogOffTally(RunContext& context, std::string_view switch_rest,
                    const std::string& conference_directory,
                    const std::string& last_read_directory) {
@@ -122,8 +125,10 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::int16_t user;
   try {
     user = ReadUserNumber(context, given);
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const LinkRefused&) {
+    throw;  // no missing user data but a link to be removed: the failure report names it
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
   // The number is read before any wait, so that a log-on on another node meanwhile cannot
   // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
@@ -131,21 +136,27 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
   try {
     TakeWhoFileAway(context, given);
-  } catch (const Failure&) {
-    return ShowUserDataNotFound(context);
+  } catch (const LinkRefused&) {
+    throw;
+  } catch (const Failure& failure) {
+    return ShowUserDataNotFound(context, failure);
   }
 
   TakeBackSetAsideTally(context, user);
   int conferences = ConferenceCount(context, conference_directory);
-  screen.SetColor(23, 0);
+  screen.SetColor(kBlinkingProgressText, kBlack);
   screen.Print("Updating.");
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
 
-  TallyMerge merge(ReadOldTally(context, context.OwnFile(TallyFileName(user))));
+  std::string tally = context.OwnFile(TallyFileName(user));
+  TallyMerge merge(TextReader(ReadOldTally(context, tally), tally));
   for (int conference = 1; conference <= conferences; ++conference) {
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
     try {
+      // Without one last-read file there is nothing to count from, and every pointer would read
+      // as 0: the step fails, as one for a missing directory does, and the tally stays.
+      if (conference == 1) RequireLastReadFiles(context.files, last_read_directory, conferences);
       std::int32_t pointer = ReadLastReadPointer(context.files, last_read_directory + suffix, user);
       if (pointer > 0) {
         screen.Print(".");
@@ -155,6 +166,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
       // Logged for the operator; the tally stays as it was, to be brought up to date by the
       // user's next log-off.
       AppendErrorLog(context, user, suffix, failure.code());
+      context.TellStandardError("Log-off of user " + std::to_string(user) + " not done: " +
+                                failure.ReportLine() + " (in ZOTA.ERR; the tally is as it was).");
       return 0;
     }
   }
@@ -164,10 +177,10 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   // The new tally's name, and ZOTA.WHO gone, reach the disk before DONE! says the work is done.
   context.files.SyncDirectory(context.caller_directory);
 
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   screen.Print("DONE!");
   screen.NewLine();
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;

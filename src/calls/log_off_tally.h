@@ -2,6 +2,7 @@
 #ifndef ZOTA_CALLS_LOG_OFF_TALLY_H_
 #define ZOTA_CALLS_LOG_OFF_TALLY_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,18 @@ namespace zota {
 // the exit code; unhandled failures are raised to the driver.
 int RunLogOffTally(RunContext& context, std::string_view switch_rest,
                    const std::string& conference_directory, const std::string& last_read_directory);
+
+// The log-off's steps on one user's tally, shared with the watcher that follows a board from
+// outside it.
+
+// Gives a ZOTAu.TMP that an interrupted walk left its .DAT name back (it is the newer).
+void TakeBackSetAsideTally(RunContext& context, std::int16_t user);
+// The content of the tally file `tally` (a full name), empty when there is none.
+std::string ReadOldTally(RunContext& context, const std::string& tally);
+// Replaces the user's tally by `new_tally` in one atomic rename (deletes it when empty).
+void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally);
+// The whole records of SFMCONF.DAT in `conference_directory`.
+int ConferenceCount(RunContext& context, const std::string& conference_directory);
 
 }  // namespace zota
 

@@ -103,9 +103,9 @@ TEST_F(LogOffTallyFaultTest, AFailedWriteOfTheNewTallyLeavesTheOldOneAndNoWorkin
   ASSERT_FALSE(RunWith(probe, "/O2"));
   std::vector<std::string> calls = probe.log();
   ASSERT_EQ(std::vector<std::string>(calls.end() - 6, calls.end()),
-            (std::vector<std::string>{"CreateFile ZOTA2.WRK", "Append ZOTA2.WRK", "Sync ZOTA2.WRK",
-                                      "Close ZOTA2.WRK", "Replace ZOTA2.WRK ZOTA2.DAT",
-                                      "SyncDirectory node"}));
+            (std::vector<std::string>{"CreateNewFile ZOTA2.WRK", "Append ZOTA2.WRK",
+                                      "Sync ZOTA2.WRK", "Close ZOTA2.WRK",
+                                      "Replace ZOTA2.WRK ZOTA2.DAT", "SyncDirectory node"}));
 
   for (int fail_at = static_cast<int>(calls.size()) - 5;
        fail_at <= static_cast<int>(calls.size()) - 1; ++fail_at) {
@@ -136,7 +136,9 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   std::map<std::string, int> calls;
   for (const std::string& call : counting.log()) ++calls[call.substr(0, call.find(' '))];
   EXPECT_EQ(calls["OpenRecords"], 1);  // SFMCONF.DAT
-  EXPECT_EQ(calls["ReadRecordsAt"], 1000);
+  // One per conference, and one that finds conference 1's file there: the board's last-read
+  // files are where ZOTA.CFG says.
+  EXPECT_EQ(calls["ReadRecordsAt"], 1001);
   EXPECT_EQ(calls["ListMatches"], 0);
   EXPECT_EQ(calls["Append"], 1) << "the new tally in one write";
   std::string tally = ReadOwn("ZOTA2.DAT");

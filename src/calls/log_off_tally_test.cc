@@ -13,6 +13,7 @@
 
 #include "console/title_line.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 

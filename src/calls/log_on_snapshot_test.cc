@@ -69,12 +69,42 @@ TEST_F(LogOnSnapshotTest, PrintsInTheColoursInForceWithNoTitleBar) {
   EXPECT_EQ(screen_.window_bottom(), 25);
 }
 
-TEST_F(LogOnSnapshotTest, MissingWhoIsOnFileGivesUserOneAndStaysMissing) {
-  EXPECT_EQ(Run("/I"), 0);
-  EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 1 \r\n");
-  EXPECT_EQ(Row(4), "Reading User. FOUND!");
-  EXPECT_FALSE(NativeFileExists(WhoIsOnPath()));
-  EXPECT_TRUE(std::filesystem::is_empty(board_.user_dir()));
+// A who-is-on file without a whole record names no caller: the run fails, ZOTA.WHO is left
+// empty, and the next log-off finds no user instead of counting the call for user 1.
+TEST_F(LogOnSnapshotTest, NoWholeWhoIsOnRecordFailsAndTheNextLogOffFindsNoUser) {
+  static const struct {
+    const char* what;
+    int bytes;  // the file's length, or -1 for no file
+    const char* failure;
+  } cases[] = {
+      {"missing", -1, "File not found: "},
+      {"empty", 0, "Input past end of file: "},
+      {"shorter than one record", 7, "Input past end of file: "},
+  };
+  board_.SetConferences({"General"});
+  board_.SetLastRead(1, {40, 50});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_ = Screen();
+    std::filesystem::remove(WhoIsOnPath());
+    if (c.bytes >= 0) WriteNativeFile(WhoIsOnPath(), std::string(c.bytes, '\0'));
+    WriteOwn("ZOTA.WHO", " 2 \r\n");
+
+    EXPECT_EQ(Run("/I"), 255);
+    ExpectTitleRows();
+    EXPECT_EQ(Row(4), "Reading User.");
+    EXPECT_EQ(Row(5), c.failure + board_.user_dir() + "\\SFWHOSON.DAT");
+    EXPECT_EQ(Row(6), "Press any key to return to system");
+    EXPECT_EQ(ReadOwn("ZOTA.WHO"), "");
+    EXPECT_EQ(NativeFileExists(WhoIsOnPath()), c.bytes >= 0);
+
+    screen_ = Screen();
+    // "User data not found!" (its beep) and no tally: not user 1's, not user 2's.
+    EXPECT_EQ(Run("/O"), 0);
+    EXPECT_EQ(screen_.beeps(), 1);
+    EXPECT_EQ(ReadOwn("ZOTA.WHO"), "");
+    EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA.WHO"}));
+  }
 }
 
 TEST_F(LogOnSnapshotTest, UserIndex32767OverflowsWithTheSnapshotFileEmptied) {

@@ -4,8 +4,8 @@
 #define ZOTA_CALLS_TALLY_MERGE_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "textio/text_reader.h"
 
@@ -16,13 +16,26 @@ namespace zota {
 class TallyMerge {
  public:
   explicit TallyMerge(TextReader old_tally) : old_tally_(std::move(old_tally)) {}
+  // The pending line is a view into the old tally.
+  TallyMerge(const TallyMerge&) = delete;
+  TallyMerge& operator=(const TallyMerge&) = delete;
 
   // The line of conference `conference`, whose present pointer is positive; conferences come
   // in ascending order. An old line for it keeps its text before the first ";" byte for byte
   // and takes `pointer` as its current pointer; an old line for it without a ";" gives no
   // line; without an old line a new one starts and ends at `pointer`. Old lines of lower
-  // conferences are dropped. Failure 6 for a conference number beyond any number.
+  // conferences are dropped. Failure 6 (kOverflow) for a conference number beyond any number.
   void Add(int conference, std::int32_t pointer);
+
+  // The old line of conference `conference`, if there is one, carried over as it stands
+  // (the line is kept, not updated); conferences come in ascending order, mixed with Add's.
+  void Keep(int conference);
+
+  // True when Keep(conference) would carry a line over; Keep may be left out otherwise.
+  bool HasOldLine(int conference) {
+    while (TakeLine() && pending_conference_ < conference) has_pending_ = false;
+    return has_pending_ && pending_conference_ == conference;
+  }
 
   // The new tally, CR LF after every line.
   const std::string& new_tally() const { return new_tally_; }
@@ -32,7 +45,10 @@ class TallyMerge {
   bool TakeLine();
 
   TextReader old_tally_;
-  std::optional<std::string> pending_;
+  bool has_pending_ = false;
+  std::string_view pending_;  // into old_tally_, or into without_nuls_ for a line that had NULs
+  bool pending_has_semicolon_ = false;
+  std::string without_nuls_;
   double pending_conference_ = 0;
   std::string new_tally_;
 };

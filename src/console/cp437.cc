@@ -48,4 +48,11 @@ void AppendGlyph(std::string& out, unsigned char byte) {
   }
 }
 
+std::string Utf8FromCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) AppendGlyph(out, static_cast<unsigned char>(c));
+  return out;
+}
+
 }  // namespace zota

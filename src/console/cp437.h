@@ -3,11 +3,15 @@
 #define ZOTA_CONSOLE_CP437_H_
 
 #include <string>
+#include <string_view>
 
 namespace zota {
 
 // Appends the UTF-8 form of the glyph of `byte` (control codes show their pictures, NUL a blank).
 void AppendGlyph(std::string& out, unsigned char byte);
+
+// The UTF-8 form of a CP437 text, glyph by glyph.
+std::string Utf8FromCp437(std::string_view text);
 
 }  // namespace zota
 

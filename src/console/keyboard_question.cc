@@ -91,6 +91,7 @@ Item AskQuestion(Screen& screen, Keyboard& keyboard, std::string_view prompt, Qu
 }
 
 void WaitForKey(Screen& screen, Keyboard& keyboard) {
+  if (!keyboard.Waits()) return;
   screen.Flush();
   keyboard.ReadKey();
 }

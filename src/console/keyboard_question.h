@@ -23,7 +23,8 @@ std::string ReadLineWithEcho(Screen& screen, Keyboard& keyboard);
 Item AskQuestion(Screen& screen, Keyboard& keyboard, std::string_view prompt, QuestionMark mark,
                  ItemKind kind);
 
-// Waits for a key (any key, or the end of input), showing the screen first.
+// Waits for a key (any key, or the end of input), showing the screen first; at once when the
+// keyboard does not wait.
 void WaitForKey(Screen& screen, Keyboard& keyboard);
 
 }  // namespace zota

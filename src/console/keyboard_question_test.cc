@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/scripted_keyboard.h"
+
 namespace zota {
 namespace {
 

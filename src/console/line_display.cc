@@ -14,10 +14,10 @@ void LineDisplay::LeavingRow(const Screen& screen, int row) {
   } else if (!(written_.starts_with(text) &&
                written_.find_first_not_of(' ', text.size()) == std::string::npos)) {
     // Changed in place after part of it went out: give the whole row again.
-    out_.Write("\n");
+    EndLine();
     Write(text);
   }
-  out_.Write("\n");
+  EndLine();
   open_row_ = 0;
   written_.clear();
 }
@@ -41,6 +41,53 @@ void LineDisplay::Close(const Screen& screen) {
 }
 
 void LineDisplay::Write(std::string_view text) {
+  if (width_ <= 0) {
+    WriteGlyphs(text);
+    return;
+  }
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++blanks_;
+      ++at;
+      continue;
+    }
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    const std::size_t room = RoomLeft();
+    if (blanks_ + word.size() > room) {
+      // The word begins the next line, or this one when it is still empty; the blanks before
+      // it are dropped.
+      if (out_column_ > 1) EndLine();
+    } else {
+      WriteGlyphs(std::string(blanks_, ' '));
+      out_column_ += static_cast<int>(blanks_);
+    }
+    blanks_ = 0;
+    // A word longer than a line is cut where the line ends.
+    while (word.size() > RoomLeft()) {
+      const std::size_t fits = RoomLeft();
+      WriteGlyphs(word.substr(0, fits));
+      word.remove_prefix(fits);
+      EndLine();
+    }
+    WriteGlyphs(word);
+    out_column_ += static_cast<int>(word.size());
+  }
+}
+
+std::size_t LineDisplay::RoomLeft() const {
+  return static_cast<std::size_t>(width_) + 1 - static_cast<std::size_t>(out_column_);
+}
+
+void LineDisplay::EndLine() {
+  out_.Write("\n");
+  out_column_ = 1;
+  blanks_ = 0;
+}
+
+void LineDisplay::WriteGlyphs(std::string_view text) {
   if (text.empty()) return;
   std::string bytes;
   bytes.reserve(text.size());

@@ -90,5 +90,46 @@ TEST_F(LineDisplayTest, CloseEndsAnOpenRowAndGlyphsCarryNoEscapeByte) {
   EXPECT_EQ(out_, "Press any key \u2190\u2500\u2502\n");
 }
 
+// On a terminal narrower than the screen a line breaks at a blank: a figure goes whole to the
+// next line instead of being cut by the terminal.
+TEST(LineDisplayWidthTest, LongLinesBreakAtABlank) {
+  static const struct {
+    const char* row;
+    const char* out;
+  } cases[] = {
+      {"abc def", "abc def\n"},
+      {"0123456789 1234567890", "0123456789\n1234567890\n"},
+      {"x                         42", "x\n42\n"},
+      {"  # 1   General      1234567", "  # 1   General\n1234567\n"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst\nuvwxyz\n"},
+      {"ab abcdefghijklmnopqrstuvwxyz0123", "ab\nabcdefghijklmnopqrst\nuvwxyz0123\n"},
+      {"", "\n"},
+      {"                         5", "5\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    LineDisplay display(OutputSink(out), 20);
+    Screen screen;
+    screen.SetDisplay(&display);
+    screen.Print(c.row);
+    screen.NewLine();
+    EXPECT_EQ(out, c.out) << c.row;
+  }
+
+  // A prompt shown before a wait, and the answer typed after it, make one line.
+  std::string out;
+  LineDisplay display(OutputSink(out), 20);
+  Screen screen;
+  screen.SetDisplay(&display);
+  screen.Print("Level? ");
+  screen.Flush();
+  EXPECT_EQ(out, "Level?");
+  screen.Print("3");
+  screen.NewLine();
+  screen.Print("0123456789012345 and on");
+  screen.NewLine();
+  EXPECT_EQ(out, "Level? 3\n0123456789012345 and\non\n");
+}
+
 }  // namespace
 }  // namespace zota

@@ -46,6 +46,9 @@ void Screen::SetColor(int foreground, int background) {
 
 void Screen::Print(std::string_view text) {
   if (text.empty()) return;
+  // The screen's line rule, for every item printed: one that does not fit in what is left of
+  // the row begins on the next row, unless the row is still empty; a longer one runs on.
+  if (column_ > 1 && static_cast<int>(text.size()) > kColumns - column_ + 1) NewLine();
   const auto fg = static_cast<std::uint8_t>(foreground_);
   const auto bg = static_cast<std::uint8_t>(background_);
   for (char ch : text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/colors.h"
+
 namespace zota {
 
 class Screen;
@@ -39,8 +41,8 @@ class Screen {
 
   struct Cell {
     char ch = ' ';
-    std::uint8_t foreground = 7;  // 0-15, 16-31 blinking
-    std::uint8_t background = 0;  // 0-7
+    std::uint8_t foreground = kConsoleText;  // 0-15, 16-31 blinking
+    std::uint8_t background = 0;             // 0-7
   };
 
   Screen();
@@ -58,8 +60,11 @@ class Screen {
   void Locate(int row, int column);
   void SetColor(int foreground, int background);
 
-  // Prints characters at the cursor, in the current colour. After column 80 the cursor goes to
-  // column 1 of the next row; a row past the window's last scrolls the window up by one.
+  // Prints one item at the cursor, in the current colour, by the line rule: an item that does
+  // not fit in what is left of the row begins on the next row, unless the cursor is at column
+  // 1; an item longer than a row runs on. After column 80 the cursor goes to column 1 of the
+  // next row; a row past the window's last scrolls the window up by one. Every item on the
+  // screen is printed here, also through a print statement.
   void Print(std::string_view text);
   // As Print followed by Locate(row(), column() - text.size()): a spinner's state, which the
   // statistics show four times per tally line, at the cost of one display call.
@@ -95,7 +100,7 @@ class Screen {
   std::array<std::array<Cell, kColumns>, kRows> cells_;
   int row_ = 1;
   int column_ = 1;
-  int foreground_ = 7;
+  int foreground_ = kConsoleText;
   int background_ = 0;
   int top_ = 1;
   int bottom_ = kRows;

@@ -27,20 +27,27 @@ class RecordingDisplay : public ScreenDisplay {
   std::vector<std::string> events;
 };
 
-TEST(ScreenTest, PrintWrapsAfterColumn80) {
+TEST(ScreenTest, AnItemThatDoesNotFitBeginsOnTheNextRowAndALongOneRunsOn) {
   Screen screen;
   screen.Locate(2, 75);
   screen.Print("abcdefghij");
-  EXPECT_EQ(screen.TrimmedRow(2), std::string(74, ' ') + "abcdef");
-  EXPECT_EQ(screen.TrimmedRow(3), "ghij");
+  EXPECT_EQ(screen.TrimmedRow(2), "");
+  EXPECT_EQ(screen.TrimmedRow(3), "abcdefghij");
   EXPECT_EQ(screen.row(), 3);
-  EXPECT_EQ(screen.column(), 5);
+  EXPECT_EQ(screen.column(), 11);
 
   // Filling column 80 exactly puts the cursor on the next row at once.
   screen.Locate(5, 71);
   screen.Print("0123456789");
+  EXPECT_EQ(screen.TrimmedRow(5), std::string(70, ' ') + "0123456789");
   EXPECT_EQ(screen.row(), 6);
   EXPECT_EQ(screen.column(), 1);
+
+  // At column 1 an item longer than a row runs on over the next.
+  screen.Print(std::string(85, 'x'));
+  EXPECT_EQ(screen.TrimmedRow(6), std::string(80, 'x'));
+  EXPECT_EQ(screen.TrimmedRow(7), "xxxxx");
+  EXPECT_EQ(screen.column(), 6);
 }
 
 TEST(ScreenTest, ScrollingStaysInsideTheWindow) {
@@ -63,8 +70,8 @@ TEST(ScreenTest, ScrollingStaysInsideTheWindow) {
   EXPECT_EQ(screen.row(), 5);
 
   // Wrapping past the last row scrolls too.
-  screen.Locate(5, 78);
-  screen.Print("xyz12");
+  screen.Locate(5, 1);
+  screen.Print(std::string(77, ' ') + "xyz12");
   EXPECT_EQ(screen.TrimmedRow(3), "four");
   EXPECT_EQ(screen.TrimmedRow(4), std::string(77, ' ') + "xyz");
   EXPECT_EQ(screen.TrimmedRow(5), "12");
@@ -147,7 +154,10 @@ TEST(ScreenTest, PrintInPlaceIsPrintAndAMoveBack) {
     for (int row = 1; row <= Screen::kRows; ++row) {
       EXPECT_EQ(in_place.RowText(row), reference.RowText(row)) << c.row << "," << c.column;
     }
-    EXPECT_EQ(in_place.At(c.row, c.column).foreground, 14);
+    // Text that does not fit in the row begins on the next one, by the line rule.
+    const bool fits = c.column + 2 <= Screen::kColumns;
+    EXPECT_EQ(in_place.At(fits ? c.row : std::min(c.row + 1, 21), fits ? c.column : 1).foreground,
+              14);
     EXPECT_EQ(in_place.row(), reference.row()) << c.row << "," << c.column;
     EXPECT_EQ(in_place.column(), reference.column()) << c.row << "," << c.column;
   }

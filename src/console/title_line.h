@@ -6,8 +6,8 @@
 
 namespace zota {
 
-// 38 characters, naming the product and its version.
-constexpr std::string_view kTitleLine = "ZOTA v1.0 - Message Conference Counter";
+// 38 characters, naming the product and its version (ZOTA_VERSION, the build's).
+constexpr std::string_view kTitleLine = "ZOTA v" ZOTA_VERSION " - Message Conference Counter";
 constexpr std::string_view kSecondTitleLine = "Counts the messages callers read per conference";
 static_assert(kTitleLine.size() == 38);
 

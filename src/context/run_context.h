@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "console/error_stream.h"
+#include "console/interrupt_notice.h"
 #include "console/screen.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -20,10 +22,29 @@ struct RunContext {
   std::string caller_directory;
   // How long a run waits for another run's hold on the run lock before it gives up.
   int lock_wait_ms = 60'000;
+  // Standard error when standard output is no terminal; null when the screen is seen.
+  ErrorStream* error_stream = nullptr;
+  // What a signal says when it ends the run part-way through work that must be finished; null
+  // when signals are not caught (tests).
+  InterruptNotice* interrupt_notice = nullptr;
+
+  // Arms the interrupt notice, where there is one.
+  void ArmInterruptNotice(std::string_view line) const {
+    if (interrupt_notice != nullptr) interrupt_notice->Arm(line);
+  }
+  // A line for standard error, where there is one.
+  void TellStandardError(std::string_view line) const {
+    if (error_stream != nullptr) error_stream->WriteLine(line);
+  }
 
   // The name of one of ZOTA's own files: the caller directory, a backslash and the name.
   std::string OwnFile(std::string_view name) const { return JoinName(caller_directory, name); }
 };
+
+// The full path of the caller directory.
+inline std::string CurrentDirectoryPath(const RunContext& context) {
+  return context.caller_directory;
+}
 
 }  // namespace zota
 

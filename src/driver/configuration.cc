@@ -1,6 +1,5 @@
 #include "driver/configuration.h"
 
-#include "textio/directory_search.h"
 #include "textio/text_reader.h"
 
 namespace zota {
@@ -29,8 +28,8 @@ Configuration ReadConfiguration(RunContext& context) {
   auto items = reader.ReadItems({ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
                                  ItemKind::kText, ItemKind::kText, ItemKind::kText});
   Configuration config;
-  config.item1 = items[0].text;
-  config.item2 = items[1].number;
+  config.board_name = items[0].text;
+  config.unused_number = items[1].number;
   config.report_file = items[2].text;
   config.conference_directory = items[3].text;
   config.last_read_directory = items[4].text;

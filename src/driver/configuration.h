@@ -11,16 +11,16 @@ namespace zota {
 constexpr std::string_view kConfigurationFile = "ZOTA.CFG";
 
 struct Configuration {
-  std::string item1;  // read and not used
-  double item2 = 0;   // read and not used
+  std::string board_name;    // item 1: read and not used by `zota`
+  double unused_number = 0;  // item 2: read and not used
   std::string report_file;
   std::string conference_directory;
   std::string last_read_directory;
   std::string user_directory;
 };
 
-// Reads ZOTA.CFG from the caller directory: Failure 53 when it is missing, 62 when it holds
-// fewer than six items.
+// Reads ZOTA.CFG from the caller directory: Failure 53 (kFileNotFound) when it is missing, 62
+// (kInputPastEndOfFile) when it holds fewer than six items.
 Configuration ReadConfiguration(RunContext& context);
 
 }  // namespace zota

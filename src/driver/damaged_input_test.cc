@@ -80,6 +80,8 @@ class DamagedBoard {
                              last_read_dir + "\r\n" + user_dir + "\r\n");
   }
   std::string Missing() const { return temp_.path() + "/missing"; }
+  // A directory that exists and holds nothing: a last-read directory mistyped or not mounted.
+  std::string Empty() { return temp_.MakeDirectory("empty"); }
   void RemoveTallies() {
     for (const char* name : {"ZOTA1.DAT", "ZOTA2.DAT", "ZOTA3.DAT", "ZOTADATE"}) {
       std::filesystem::remove(caller_dir_ + "/" + name);
@@ -103,7 +105,7 @@ class DamagedBoard {
     const std::pair<std::string, std::string> names[] = {
         {"{caller}", caller_dir_},         {"{conf}", board_.conference_dir()},
         {"{lmr}", board_.last_read_dir()}, {"{users}", board_.user_dir()},
-        {"{missing}", Missing()},
+        {"{missing}", Missing()},          {"{empty}", temp_.path() + "/empty"},
     };
     for (const auto& [mark, value] : names) {
       for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
@@ -115,7 +117,7 @@ class DamagedBoard {
 
   // Runs the built program in the caller directory with stdin from /dev/null. As root, the run
   // becomes nobody so that taken-away permissions count; the files are given to nobody first.
-  RunResult RunBinary(const std::vector<std::string>& arguments) {
+  RunResult RunBinary(const std::vector<std::string>& arguments, const std::string& input = "") {
     const bool as_nobody = geteuid() == 0;
     if (as_nobody) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
@@ -124,9 +126,11 @@ class DamagedBoard {
       chown(temp_.path().c_str(), kNobody, kNobody);
     }
     const std::string output_path = temp_.path() + "/output.txt";
+    const std::string input_path = temp_.path() + "/input.txt";
+    if (!input.empty()) WriteNativeFile(input_path, input);
     pid_t child = fork();
     if (child == 0) {
-      int in = open("/dev/null", O_RDONLY);
+      int in = open(input.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY);
       int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || chdir(caller_dir_.c_str()) != 0) _exit(120);
       dup2(in, 0);
@@ -159,6 +163,7 @@ class DamagedBoard {
     if (WIFSIGNALED(status)) result.exit_code = 1000 + WTERMSIG(status);
     result.output = ReadNativeFile(output_path);
     std::filesystem::remove(output_path);
+    std::filesystem::remove(input_path);
     return result;
   }
 };
@@ -184,12 +189,14 @@ struct DamagedCase {
   // The caller directory's files that change: their new content, kGone or kAnyContent. Every
   // other file stays byte for byte, and no file is added.
   std::map<std::string, std::string> changed;
+  // What standard input holds; empty for /dev/null.
+  std::string input = "";
 };
 
 TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
   using T = DamagedBoard;
-  const std::string ten_mb(10 * 1024 * 1024, ' ');
-  const std::string huge_item(10 * 1024 * 1024, 'x');
+  const std::string ten_mb(std::size_t{10} * 1024 * 1024, ' ');
+  const std::string huge_item(std::size_t{10} * 1024 * 1024, 'x');
   const std::map<std::string, std::string> none;
   const std::map<std::string, std::string> reset = {{"ZOTA1.DAT", "1: 9 ; 9 \r\n2: 5 ; 5 \r\n"},
                                                     {"ZOTA2.DAT", "1: 18 ; 18 \r\n"},
@@ -271,6 +278,80 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        255,
        "Reading User.\nPath not found: {missing}\\SFWHOSON.DAT",
        none},
+
+      // A last-read directory without the board's last-read files costs no count.
+      {"last-read directory without last-read files, /O2",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       {"/O2"},
+       0,
+       "Updating.!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 2 ", "\\SFMSG01.LMR", 53)}}},
+      {"last-read directory without last-read files, /ALL",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       {"/ALL"},
+       255,
+       "File not found: {empty}\\SFMSG01.LMR",
+       none},
+      {"last-read directory without last-read files, /S answered y",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       {"/S"},
+       255,
+       "File not found: {empty}\\SFMSG01.LMR",
+       none,
+       "y\n"},
+      {"missing last-read directory, /S answered y",
+       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       {"/S"},
+       255,
+       "Path not found: {missing}\\SFMSG01.LMR",
+       none,
+       "y\n"},
+      {"missing conference directory, /S answered y",
+       [](T& t) { t.Configure(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir()); },
+       {"/S"},
+       255,
+       "Path not found: {missing}\\SFMCONF.DAT",
+       none,
+       "y\n"},
+      {"last-read directory without last-read files, new board, /S",
+       [](T& t) {
+         t.RemoveTallies();
+         t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
+       },
+       {"/S"},
+       0,
+       "DONE!",
+       {{"ZOTADATE", kAnyContent}}},
+      {"only conference 2's last-read file, /O",
+       [](T& t) { std::filesystem::remove(t.board_.LastReadPath(1)); },
+       {"/O"},
+       0,
+       "DONE!",
+       {{"ZOTA.WHO", kGone}, {"ZOTA1.DAT", "2: 5 ; 5 \r\n"}}},
+      {"only conference 2's last-read file, /S answered y",
+       [](T& t) { std::filesystem::remove(t.board_.LastReadPath(1)); },
+       {"/S"},
+       0,
+       "DONE!",
+       {{"ZOTA1.DAT", "2: 5 ; 5 \r\n"},
+        {"ZOTA2.DAT", kGone},
+        {"ZOTA3.DAT", "2: 7 ; 7 \r\n"},
+        {"ZOTADATE", kAnyContent}},
+       "y\n"},
+
+      // The who-is-on file
+      {"SFWHOSON.DAT missing, /I",
+       [](T&) {},
+       {"/I"},
+       255,
+       "Reading User.\nFile not found: {users}\\SFWHOSON.DAT",
+       {{"ZOTA.WHO", ""}}},
+      {"SFWHOSON.DAT shorter than one record, /I",
+       [](T& t) { WriteNativeFile(t.board_.user_dir() + "/SFWHOSON.DAT", std::string(2, '\x04')); },
+       {"/I"},
+       255,
+       "Input past end of file: {users}\\SFWHOSON.DAT",
+       {{"ZOTA.WHO", ""}}},
 
       // ZOTA.WHO
       {"ZOTA.WHO empty",
@@ -548,7 +629,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
     const std::map<std::string, std::string> before = Snapshot(fresh.caller_dir_);
     const std::map<std::string, std::string> board_before = Snapshot(fresh.temp_.path() + "/board");
 
-    const RunResult run = fresh.RunBinary(c.arguments);
+    const RunResult run = fresh.RunBinary(c.arguments, c.input);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_NE(run.output.find(fresh.Expand(c.output)), std::string::npos)
         << "wanted: " << fresh.Expand(c.output) << "\noutput:\n"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/title.h"
+#include "console/title_line.h"
 #include "testing/help_lines.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"

@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
 #include "testing/power_cut_model.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 

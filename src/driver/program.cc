@@ -5,6 +5,7 @@
 #include "calls/all_callers_tally.h"
 #include "calls/log_off_tally.h"
 #include "calls/log_on_snapshot.h"
+#include "console/colors.h"
 #include "console/keyboard_question.h"
 #include "driver/title.h"
 #include "maint/reset.h"
@@ -17,10 +18,6 @@ namespace zota {
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view two) {
-  return text.compare(0, two.size(), two) == 0;
-}
-
 int NothingToDo(RunContext& context) {
   Screen& screen = context.screen;
   screen.Beep();
@@ -30,7 +27,7 @@ int NothingToDo(RunContext& context) {
   ShowHelp(screen);
   screen.Flush();
   context.keyboard.Pause(4);
-  screen.SetColor(7, 0);
+  screen.SetColor(kConsoleText, kBlack);
   screen.ResetWindow();
   screen.ClearWindow();
   return 0;
@@ -44,7 +41,15 @@ int ShowFailureReport(RunContext& context, const Failure& failure) {
   screen.Print("Press any key to return to system");
   screen.NewLine();
   WaitForKey(screen, context.keyboard);
+  context.TellStandardError(failure.ReportLine());
   return 255;
+}
+
+// From here a signal leaves work half done that the same switch, run again, finishes.
+void ArmInterruptNotice(RunContext& context, std::string_view zota_switch) {
+  std::string line = "Interrupted before " + std::string(zota_switch) + " finished: run zota " +
+                     std::string(zota_switch) + " again.";
+  context.ArmInterruptNotice(line);
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   Screen& screen = context.screen;
   if (zota_switch == "/?" || zota_switch == "HELP") {
     ShowHelp(screen);
-    screen.SetColor(7, 0);
+    screen.SetColor(kConsoleText, kBlack);
     return 0;
   }
   if (zota_switch == "/I") return TakeLogOnSnapshot(context, config.user_directory);
@@ -81,15 +86,22 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
   SetUpOperationScreen(screen);
   std::string_view rest =
       std::string_view(zota_switch).substr(std::min<std::size_t>(2, zota_switch.size()));
-  if (StartsWith(zota_switch, "/O")) {
+  if (zota_switch.starts_with("/O")) {
     return RunLogOffTally(context, rest, config.conference_directory, config.last_read_directory);
   }
-  if (zota_switch == "/ALL") return RunAllCallersTally(context, config.last_read_directory);
+  if (zota_switch == "/ALL") {
+    ArmInterruptNotice(context, zota_switch);
+    return RunAllCallersTally(context, config.conference_directory, config.last_read_directory);
+  }
   if (zota_switch == "/S") {
+    ArmInterruptNotice(context, zota_switch);
     return SetupTallyFiles(context, config.conference_directory, config.last_read_directory);
   }
-  if (zota_switch == "/R") return ResetTallyFiles(context);
-  if (StartsWith(zota_switch, "/C")) {
+  if (zota_switch == "/R") {
+    ArmInterruptNotice(context, zota_switch);
+    return ResetTallyFiles(context);
+  }
+  if (zota_switch.starts_with("/C")) {
     ConferenceTables tables;
     return CollectStatistics(context, rest, config.conference_directory, config.user_directory,
                              config.report_file, tables);
@@ -98,10 +110,16 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
 }
 
 int RunProgram(RunContext& context, std::string_view command_tail) {
+  return RunProgram(context, command_tail, [&context] { return context.caller_directory; });
+}
+
+int RunProgram(RunContext& context, std::string_view command_tail,
+               const std::function<std::string()>& find_caller_directory) {
   int exit_code = 0;
   try {
     try {
       context.screen.ClearWindow();
+      context.caller_directory = find_caller_directory();
       Configuration config = ReadConfiguration(context);
       exit_code = RunSwitch(context, config, MakeSwitch(command_tail));
     } catch (const std::bad_alloc&) {

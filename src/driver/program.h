@@ -2,6 +2,7 @@
 #ifndef ZOTA_DRIVER_PROGRAM_H_
 #define ZOTA_DRIVER_PROGRAM_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ int RunSwitch(RunContext& context, const Configuration& config, const std::strin
 // One whole run: clear the screen, read ZOTA.CFG, run the switch. An unhandled failure ends with
 // the failure report and exit code 255.
 int RunProgram(RunContext& context, std::string_view command_tail);
+// The same, with the caller directory found first by `find_caller_directory` (the current
+// directory): one that cannot be found, deleted under the run, ends with the failure report.
+int RunProgram(RunContext& context, std::string_view command_tail,
+               const std::function<std::string()>& find_caller_directory);
 
 }  // namespace zota
 

@@ -8,6 +8,7 @@
 
 #include "driver/title.h"
 #include "testing/help_lines.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -125,8 +126,8 @@ TEST_F(DriverTest, ConfigurationFailuresEndWithTheFailureReport) {
 TEST_F(DriverTest, SixItemsOnOneLineReadTheSameAsSixLines) {
   WriteOwn("ZOTA.CFG", "Board, 1, \"C:\\RE,PORT.TXT\", conf, msgs, users\r\n");
   Configuration config = ReadConfiguration(context_);
-  EXPECT_EQ(config.item1, "Board");
-  EXPECT_EQ(config.item2, 1);
+  EXPECT_EQ(config.board_name, "Board");
+  EXPECT_EQ(config.unused_number, 1);
   EXPECT_EQ(config.report_file, "C:\\RE,PORT.TXT");
   EXPECT_EQ(config.conference_directory, "conf");
   EXPECT_EQ(config.last_read_directory, "msgs");

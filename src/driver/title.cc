@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/colors.h"
+
 namespace zota {
 
 void ShowHelp(Screen& screen) {
@@ -24,7 +26,7 @@ void ShowHelp(Screen& screen) {
       "              3 Text file only",
       "/R = Reset",
   };
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   for (std::string_view line : kLines) {
     screen.Print(line);
     screen.NewLine();
@@ -33,11 +35,11 @@ void ShowHelp(Screen& screen) {
 
 void SetUpOperationScreen(Screen& screen) {
   screen.Locate(1, 1);
-  screen.SetColor(14, 1);
+  screen.SetColor(kTitleBarText, kTitleBarBackground);
   screen.Print(std::string(21, ' '));
   screen.Print(kTitleLine);
   screen.Print(std::string(20, ' '));
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   screen.SetWindow(3, 21);
 }
 

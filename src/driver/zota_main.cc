@@ -1,24 +1,56 @@
 // zota: the program a board runs at log-on and log-off, and the operator runs for statistics.
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/output_sink.h"
 #include "console/terminal_session.h"
 #include "context/run_context.h"
+#include "driver/linux_options.h"
 #include "driver/program.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+// The exit code of a run that did not finish.
+constexpr int kFailed = 255;
+
+int Run(const std::vector<std::string>& arguments) {
   zota::PosixFileSystem files;
   zota::SystemClock clock;
   zota::Screen screen;
   auto session = zota::TerminalSession::Open();
   screen.SetDisplay(&session->display());
-  zota::RunContext context{files, screen, session->keyboard(), clock,
-                           zota::CurrentWorkingDirectory()};
-  int exit_code = zota::RunProgram(context, zota::CommandTail(arguments));
+  zota::RunContext context{files, screen, session->keyboard(), clock, ""};
+  context.error_stream = session->error_stream();
+  context.interrupt_notice = &session->interrupt_notice();
+  int exit_code =
+      zota::RunProgram(context, zota::CommandTail(arguments), zota::CurrentWorkingDirectory);
   session->Close(screen);
   screen.SetDisplay(nullptr);
   return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (std::optional<std::string> text = zota::LinuxOptionText(arguments)) {
+    zota::OutputSink(kStandardOutput).Write(*text);
+    return 0;
+  }
+  // The run reports its own failures; this is for what nothing below foresaw, so that a batch
+  // step still gets a line and the failure's exit code rather than an abort.
+  try {
+    return Run(arguments);
+  } catch (const std::exception& error) {
+    zota::OutputSink(kStandardError).Write("zota: " + std::string(error.what()) + "\n");
+  } catch (...) {
+    zota::OutputSink(kStandardError).Write("zota: the run ended on an unknown error\n");
+  }
+  return kFailed;
 }

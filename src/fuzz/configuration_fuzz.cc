@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "testing/fixed_clock.h"
+#include "testing/scripted_keyboard.h"
 #include "textio/text_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto items = reader.ReadItems({ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
                                    ItemKind::kText, ItemKind::kText, ItemKind::kText});
     ZOTA_FUZZ_CHECK(read, "read straight but not at start-up");
-    ZOTA_FUZZ_CHECK(items[0].text == config.item1 && items[1].number == config.item2, "items");
+    ZOTA_FUZZ_CHECK(items[0].text == config.board_name && items[1].number == config.unused_number,
+                    "items");
     ZOTA_FUZZ_CHECK(items[2].text == config.report_file, "report file");
     ZOTA_FUZZ_CHECK(items[3].text == config.conference_directory, "conference directory");
     ZOTA_FUZZ_CHECK(items[4].text == config.last_read_directory, "last-read directory");

@@ -56,8 +56,11 @@ class MemoryFileSystem : public FileSystem {
     if (it == files_.end()) throw Failure(kFileNotFound, name);
     return it->second;
   }
+  std::string ReadOwnFile(const std::string& name) override { return ReadFile(name); }
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override { Refuse(name); }
+  std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override { Refuse(name); }
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override { Refuse(name); }
+  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override { Refuse(name); }
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override {
     auto it = files_.find(name);
     return std::make_unique<MemoryRecordSource>(it == files_.end() ? "" : it->second);
@@ -67,9 +70,13 @@ class MemoryFileSystem : public FileSystem {
   void Replace(const std::string& from, const std::string&) override { Refuse(from); }
   void Delete(const std::string& name) override { Refuse(name); }
   std::vector<std::string> ListMatches(const std::string&, std::string_view) override { return {}; }
+  std::vector<std::string> ListOwnMatches(const std::string&, std::string_view) override {
+    return {};
+  }
   void SyncDirectory(const std::string& directory) override { Refuse(directory); }
   void SyncFileSystem(const std::string& directory) override { Refuse(directory); }
   void AppendWhole(const std::string& name, std::string_view) override { Refuse(name); }
+  void AppendOwnWhole(const std::string& name, std::string_view) override { Refuse(name); }
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode, int) override { Refuse(name); }
 
  private:

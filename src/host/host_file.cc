@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -12,35 +13,12 @@ std::string HostFileName(std::string_view directory, std::string_view file_name)
   return JoinName(directory, file_name);
 }
 
-std::string LastReadFileSuffix(int conference) {
-  char digits[16];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, conference);
-  std::string_view number(digits, static_cast<std::size_t>(end - digits));
-  std::string suffix = "\\SFMSG";
-  if (number.size() < 2) suffix += '0';
-  suffix += number;
-  suffix += ".LMR";
-  return suffix;
-}
+std::string LastReadFileSuffix(int conference) { return "\\" + LastReadFileBaseName(conference); }
 
 std::string LastReadFileName(std::string_view last_read_directory, int conference) {
   std::string name(last_read_directory);
   name += LastReadFileSuffix(conference);
   return name;
-}
-
-std::int16_t DecodeFixed16(const char* bytes) {
-  unsigned low = static_cast<unsigned char>(bytes[0]);
-  unsigned high = static_cast<unsigned char>(bytes[1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-}
-
-std::int32_t DecodeFixed32(const char* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-  }
-  return static_cast<std::int32_t>(value);
 }
 
 HostFile::HostFile(std::unique_ptr<RecordSource> source, int record_length, std::string name)
@@ -93,6 +71,33 @@ std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std
   auto offset = static_cast<std::uint64_t>(number - 1) * kLastReadRecordLength;
   files.ReadRecordsAt(name, offset, bytes, sizeof bytes);
   return DecodeFixed32(bytes);
+}
+
+void RequireLastReadFiles(FileSystem& files, const std::string& last_read_directory,
+                          std::int64_t conferences) {
+  const std::string first = LastReadFileName(last_read_directory, 1);
+  // The usual case costs one read: conference 1's file holds a record. A missing directory
+  // fails here, naming the file.
+  char byte = 0;
+  if (files.ReadRecordsAt(first, 0, &byte, 1) > 0) return;
+  std::vector<std::string> names;
+  try {
+    names = files.ListMatches(last_read_directory, "SFMSG*.LMR");
+  } catch (const Failure& failure) {
+    throw Failure(failure.code(), first);
+  }
+  for (const std::string& name : names) {
+    // SFMSGnn.LMR: the digits between the prefix and the extension give the conference.
+    std::string_view digits = std::string_view(name).substr(5, name.size() - 9);
+    int conference = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), conference);
+    if (ec != std::errc() || end != digits.data() + digits.size()) continue;
+    if (conference >= 1 && conference <= conferences &&
+        LastReadFileSuffix(conference) == "\\" + name) {
+      return;
+    }
+  }
+  if (conferences > 0) throw Failure(kFileNotFound, first);
 }
 
 std::string LengthPrefixedText(std::string_view record, int offset, int max_length) {

@@ -8,27 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/record_layout.h"
 #include "platform/file_system.h"
 
 namespace zota {
-
-// SFWHOSON.DAT: the caller on line. Offset 0, signed 16 bits: user number minus 1.
-constexpr int kWhoIsOnRecordLength = 8;
-constexpr int kWhoIsOnUserIndexOffset = 0;
-// SFMCONF.DAT, one record per conference. Offset 3: name length byte, then 40 characters.
-constexpr int kConferenceRecordLength = 128;
-constexpr int kConferenceNameOffset = 3;
-constexpr int kConferenceNameLength = 40;
-// SFUSERS.DAT, one record per user. Offset 0: name length byte, then 30 characters.
-constexpr int kUserRecordLength = 315;
-constexpr int kUserNameOffset = 0;
-constexpr int kUserNameLength = 30;
-// SFMSGnn.LMR, one record per user: the signed 32-bit last-read pointer.
-constexpr int kLastReadRecordLength = 4;
-
-constexpr std::string_view kWhoIsOnFile = "SFWHOSON.DAT";
-constexpr std::string_view kConferenceFile = "SFMCONF.DAT";
-constexpr std::string_view kUserFile = "SFUSERS.DAT";
 
 // The directory, a backslash and the file name.
 std::string HostFileName(std::string_view directory, std::string_view file_name);
@@ -37,9 +20,6 @@ std::string LastReadFileSuffix(int conference);
 // The last-read directory followed by LastReadFileSuffix.
 std::string LastReadFileName(std::string_view last_read_directory, int conference);
 
-std::int16_t DecodeFixed16(const char* bytes);
-std::int32_t DecodeFixed32(const char* bytes);
-
 // A host file open for record access, read-only. A missing file reads as having no records.
 class HostFile {
  public:
@@ -47,7 +27,8 @@ class HostFile {
 
   // Whole records: the length divided by the record length, rounded down.
   std::int64_t RecordCount() const;
-  // Record `number` (from 1): Failure 63 for 0 or below; bytes beyond the end read as 0.
+  // Record `number` (from 1): Failure 63 (kBadRecordNumber) for 0 or below; bytes beyond the end
+  // read as 0.
   std::string ReadRecord(std::int64_t number);
   // The signed 32-bit value at the start of record `number` (a last-read pointer).
   std::int32_t ReadInt32(std::int64_t number);
@@ -60,13 +41,24 @@ class HostFile {
   std::string name_;
 };
 
-// Opens a host file read-only: Failure 76 when its directory is missing.
+// Opens a host file read-only: Failure 76 (kPathNotFound) when its directory is missing.
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
 
 // The last-read pointer of user `number` in a last-read file, read in one step that keeps
 // nothing open: for one user's record in each of many files. 0 beyond the end and for a missing
-// file (not created); Failure 76 when the directory is missing, then 63 for 0 or below.
+// file (not created); Failure 76 (kPathNotFound) when the directory is missing, then 63
+// (kBadRecordNumber) for 0 or below.
 std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number);
+
+// The check a run makes before it counts from the last-read directory: Failure 76 naming
+// conference 1's last-read file when the directory is missing, and, for a board with
+// conferences, Failure 53 naming it when the directory holds the last-read file of not one of
+// conferences 1 to `conferences` (a mistyped directory, an emulator's drive not mounted): every
+// pointer would read as 0 and the counts would be lost. Costs one read when conference 1's
+// file holds a record, else one listing of the directory. Links are followed, as for every
+// board file.
+void RequireLastReadFiles(FileSystem& files, const std::string& last_read_directory,
+                          std::int64_t conferences);
 
 // The text of a length byte at `offset` followed by `max_length` characters: the first n of
 // them, or all when the length byte is larger.

@@ -42,6 +42,9 @@ class ResetRewrite : public TallyRewrite {
 
 int ResetTallyFiles(RunContext& context) {
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  // Asked first for what it refuses: a link in ZOTADATE's place, found only once every tally
+  // was reset, would leave the new period without its date.
+  ResetDateExists(context);
   ResetRewrite rewrite(context.screen);
   RewriteEveryTallyFile(context, rewrite);
   WriteResetDate(context);

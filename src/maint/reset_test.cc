@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/title.h"
+#include "console/title_line.h"
 #include "testing/screen_recorder.h"
 #include "testing/zota_fixture.h"
 

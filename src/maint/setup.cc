@@ -117,30 +117,43 @@ void DeleteTalliesNotMade(RunContext& context, const std::vector<std::string>& o
   }
 }
 
+std::int64_t ConferenceCount(RunContext& context, const std::string& conference_directory) {
+  return OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
+                      kConferenceRecordLength)
+      .RecordCount();
+}
+
 }  // namespace
 
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
   // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
-  // later come back over the new one.
-  const bool old_files =
-      !context.files.ListMatches(context.caller_directory, kTallyPattern).empty() ||
-      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+  // later come back over the new one. Both are listed before anything changes, so that a link
+  // named like either ends the run here.
+  const bool tallies =
+      !context.files.ListOwnMatches(context.caller_directory, kTallyPattern).empty();
+  const bool set_aside =
+      !context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty();
+  const bool old_files = tallies || set_aside;
   if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
     if (!AnswerIsYes(answer.text)) return 0;
+    // The old tallies go only when the new ones can be made: a mistyped directory must not
+    // cost the board its counts.
+    std::int64_t conferences = ConferenceCount(context, conference_directory);
+    RequireLastReadFiles(context.files, last_read_directory, conferences);
   }
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
   // operator thinks.
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  const bool date_exists = ResetDateExists(context);
   RemoveStaleWorkingFiles(context);
   // ZOTADATE goes first and comes back last, once every new tally is durable: a store without
   // it is a setup not finished (the reports refuse it), one with it is whole. A missing one is
   // no reason to stop.
-  std::string date_file = context.OwnFile(kResetDateFile);
-  if (context.files.FileExists(date_file)) context.files.Delete(date_file);
+  if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
   std::vector<std::string> old_tallies;
   if (old_files) {
     // A tally set aside under its temporary name is taken back first, so that every user's old
@@ -150,9 +163,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     old_tallies = ListTallyFiles(context);
   }
 
-  HostFile conferences = OpenHostFile(
-      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
-  const std::int64_t count = conferences.RecordCount();
+  const std::int64_t count = ConferenceCount(context, conference_directory);
   WorkingBatch batch(context);
   std::vector<bool> started;  // by user number: a working file written
   std::vector<bool> made;     // by user number: a new tally put in place

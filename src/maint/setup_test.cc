@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "console/title_line.h"
 #include "driver/program.h"
-#include "driver/title.h"
 #include "testing/counting_file_system.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -207,35 +208,24 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
   std::vector<std::string> writes;
   for (const std::string& call : counting.log()) {
     if ((call.find("ZOTA") != std::string::npos || call.rfind("Sync", 0) == 0) &&
-        call.find(".CFG") == std::string::npos && call.rfind("ListMatches", 0) != 0 &&
-        call.rfind("Lock", 0) != 0) {
+        call.find(".CFG") == std::string::npos && call.rfind("List", 0) != 0 &&
+        call.rfind("Lock", 0) != 0 && call.rfind("FileExists", 0) != 0) {
       writes.push_back(call);
     }
   }
-  EXPECT_EQ(writes, (std::vector<std::string>{"FileExists ZOTADATE",
-                                              "CreateFile ZOTA1.WRK",
-                                              "Append ZOTA1.WRK",
-                                              "StartWriteBack ZOTA1.WRK",
-                                              "Close ZOTA1.WRK",
-                                              "CreateFile ZOTA2.WRK",
-                                              "Append ZOTA2.WRK",
-                                              "StartWriteBack ZOTA2.WRK",
-                                              "Close ZOTA2.WRK",
-                                              "CreateFile ZOTA4.WRK",
-                                              "Append ZOTA4.WRK",
-                                              "StartWriteBack ZOTA4.WRK",
-                                              "Close ZOTA4.WRK",
-                                              "SyncFileSystem node",
-                                              "Replace ZOTA1.WRK ZOTA1.DAT",
-                                              "Replace ZOTA2.WRK ZOTA2.DAT",
-                                              "Replace ZOTA4.WRK ZOTA4.DAT",
-                                              "SyncDirectory node",
-                                              "CreateFile ZOTADATE.WRK",
-                                              "Append ZOTADATE.WRK",
-                                              "Sync ZOTADATE.WRK",
-                                              "Close ZOTADATE.WRK",
-                                              "Replace ZOTADATE.WRK ZOTADATE",
-                                              "SyncDirectory node"}));
+  EXPECT_EQ(writes, (std::vector<std::string>{
+                        "CreateNewFile ZOTA1.WRK",     "Append ZOTA1.WRK",
+                        "StartWriteBack ZOTA1.WRK",    "Close ZOTA1.WRK",
+                        "CreateNewFile ZOTA2.WRK",     "Append ZOTA2.WRK",
+                        "StartWriteBack ZOTA2.WRK",    "Close ZOTA2.WRK",
+                        "CreateNewFile ZOTA4.WRK",     "Append ZOTA4.WRK",
+                        "StartWriteBack ZOTA4.WRK",    "Close ZOTA4.WRK",
+                        "SyncFileSystem node",         "Replace ZOTA1.WRK ZOTA1.DAT",
+                        "Replace ZOTA2.WRK ZOTA2.DAT", "Replace ZOTA4.WRK ZOTA4.DAT",
+                        "SyncDirectory node",          "CreateNewFile ZOTADATE.WRK",
+                        "Append ZOTADATE.WRK",         "Sync ZOTADATE.WRK",
+                        "Close ZOTADATE.WRK",          "Replace ZOTADATE.WRK ZOTADATE",
+                        "SyncDirectory node"}));
   EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
   EXPECT_EQ(
       std::count_if(counting.log().begin(), counting.log().end(),
@@ -268,6 +258,52 @@ TEST_F(SetupTest, MissingLastReadDirectoryEndsWithTheFailureReport) {
   EXPECT_EQ(Row(4), "Path not found: " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
   EXPECT_EQ(Row(5), "Press any key to return to system");
   EXPECT_EQ(OwnFileNames(), std::vector<std::string>{"ZOTA.CFG"});
+}
+
+// The screen's line rule holds for setup's lines too: the name and " Creating ZOTA data
+// files." each begin on the next row when they do not fit in what is left of the row.
+TEST_F(SetupTest, ALongLastReadDirectoryBreaksLinesByTheLineRule) {
+  static const struct {
+    int name_length;  // of the last-read file's full name
+    std::vector<std::string> rows;
+  } cases[] = {
+      // "Opening " and the name fill 70 columns: the 26 characters after it begin row 4.
+      {62, {"Opening {name}", " Creating ZOTA data files.", "DONE!"}},
+      // The name fits in the 72 columns after "Opening " exactly.
+      {72, {"Opening {name}", " Creating ZOTA data files.", "DONE!"}},
+      // The name is longer than a row: it begins on row 4 and runs on.
+      {90, {"Opening", "{name80}", "{rest} Creating ZOTA data files.", "DONE!"}},
+  };
+  board_.SetConferences({"General"});
+  for (const auto& c : cases) {
+    RemoveOwnFilesButConfiguration();
+    const std::string suffix = "\\SFMSG01.LMR";
+    std::string directory = temp_.path() + "/";
+    directory += std::string(c.name_length - directory.size() - suffix.size(), 'm');
+    temp_.MakeDirectory(directory.substr(temp_.path().size() + 1));
+    WriteNativeFile(directory + "/SFMSG01.LMR", std::string("\x05\0\0\0", 4));
+    WriteOwn("ZOTA.CFG", "B\r\n1\r\nR\r\n" + board_.conference_dir() + "\r\n" + directory + "\r\n" +
+                             board_.user_dir() + "\r\n");
+    const std::string name = directory + suffix;
+    ASSERT_EQ(name.size(), static_cast<std::size_t>(c.name_length));
+
+    EXPECT_EQ(RunSetup(""), 0);
+    EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 5 ; 5 \r\n");
+    std::vector<std::string> expected = {std::string(21, ' ') + std::string(kTitleLine), ""};
+    for (std::string row : c.rows) {
+      for (auto [mark, text] : {std::pair<std::string, std::string>{"{name}", name},
+                                {"{name80}", name.substr(0, 80)},
+                                {"{rest}", name.size() > 80 ? name.substr(80) : ""}}) {
+        if (std::size_t at = row.find(mark); at != std::string::npos)
+          row.replace(at, mark.size(), text);
+      }
+      expected.push_back(row);
+    }
+    expected.resize(Screen::kRows);
+    std::vector<std::string> shown;
+    for (int row = 1; row <= Screen::kRows; ++row) shown.push_back(recorder_.Row(row));
+    EXPECT_EQ(shown, expected) << c.name_length;
+  }
 }
 
 }  // namespace

@@ -24,17 +24,6 @@ class SystemClock : public Clock {
   LocalTime Now() override;
 };
 
-// A clock that always tells the same moment, for tests.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(LocalTime now) : now_(now) {}
-  LocalTime Now() override { return now_; }
-  void Set(LocalTime now) { now_ = now; }
-
- private:
-  LocalTime now_;
-};
-
 }  // namespace zota
 
 #endif  // ZOTA_PLATFORM_CLOCK_H_

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zota {
 
@@ -54,6 +55,14 @@ class Failure : public std::runtime_error {
  private:
   int code_;
   std::string file_;
+};
+
+// A symbolic link found where one of the program's own files should be (75, naming it). The
+// handlers that end a run with a message of their own let it through, so that the run ends with
+// the failure report.
+class LinkRefused : public Failure {
+ public:
+  explicit LinkRefused(std::string file) : Failure(kPathFileAccessError, std::move(file)) {}
 };
 
 }  // namespace zota

@@ -15,6 +15,14 @@ namespace zota {
 // "/" both separate components; each component is found as written, else case-insensitively.
 // A created file takes its last component as formed. Every call raises a Failure (with the
 // failure code mapped from the OS, and the name as given) when it cannot do its work.
+//
+// Symbolic links. ReadFile, AppendFile and the record reads follow them: the board's files,
+// ZOTA.CFG and the report file may be links, as sysops place them. Every other call serves the
+// program's own files in the caller directory and never follows a link in place of the file:
+// whoever can write that directory could otherwise have a run write, as the user it runs as,
+// any file a link names. Such a call raises LinkRefused naming the link and leaves the link and
+// what it names alone; ListMatches lists a link as it stands, and CreateNewFile and Delete
+// remove a link itself, by its name.
 
 // A file open for sequential writing. Writes may be buffered until Sync or Close.
 class WritableFile {
@@ -53,13 +61,25 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // The whole content of a file. 53 when it is missing, 76 when its directory is.
+  // The whole content of a file. 53 (kFileNotFound) when it is missing, 76 (kPathNotFound) when its
+  // directory is.
   virtual std::string ReadFile(const std::string& name) = 0;
   // Creates the file, or empties it when it exists.
   virtual std::unique_ptr<WritableFile> CreateFile(const std::string& name) = 0;
   // Opens for appending, creating a missing file. When a Ctrl-Z stands among the last 128
   // bytes, writing starts at the first such Ctrl-Z (it and what follows are overwritten).
   virtual std::unique_ptr<WritableFile> AppendFile(const std::string& name) = 0;
+  // ReadFile and AppendFile for the program's own files: a symbolic link where the file should
+  // be (also one naming nothing) raises LinkRefused. ListOwnMatches is ListMatches raising
+  // LinkRefused for the first link it meets whose name matches.
+  virtual std::string ReadOwnFile(const std::string& name) = 0;
+  virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
+  virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
+                                                  std::string_view pattern) = 0;
+  // Creates a working file anew, under its name as formed: what stands under that name is
+  // removed first (a link itself, never what it names), then the file is created exclusively,
+  // so that nothing made in the meantime is ever written through.
+  virtual std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) = 0;
   // Opens a record file read-only. A missing file reads as empty and is not created; a
   // missing directory is 76.
   virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
@@ -77,15 +97,16 @@ class FileSystem {
   // case (the spellings a created file takes), so that a missing file costs no listing of its
   // directory.
   virtual bool FileExistsInCommonCase(const std::string& name) { return FileExists(name); }
-  // Renames; never replaces: 58 when `to` exists, 53 when `from` is missing.
+  // Renames; never replaces: 58 (kFileAlreadyExists) when `to` exists, 53 (kFileNotFound) when
+  // `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Renames over an existing `to` in one atomic step (the only replacing rename).
   virtual void Replace(const std::string& from, const std::string& to) = 0;
-  // Deletes a file; 53 when it is missing.
+  // Deletes a file; 53 (kFileNotFound) when it is missing.
   virtual void Delete(const std::string& name) = 0;
-  // The ordinary files of a directory (no directories, no dot-files) matching a DOS wildcard
-  // pattern, names upper-cased, in ascending order with digit runs compared as numbers. The
-  // directory is listed once. A missing directory is 76.
+  // The ordinary files and symbolic links of a directory (no directories, no dot-files)
+  // matching a DOS wildcard pattern, names upper-cased, in ascending order with digit runs
+  // compared as numbers. The directory is listed once. A missing directory is 76.
   virtual std::vector<std::string> ListMatches(const std::string& directory,
                                                std::string_view pattern) = 0;
   // Makes the creations, renames and deletions made so far in `directory` durable (an fsync of
@@ -100,6 +121,9 @@ class FileSystem {
   // is put back as it was (its length, the bytes the append overwrote; a file it created is
   // removed) before the failure is raised, so a failed append leaves nothing of itself.
   virtual void AppendWhole(const std::string& name, std::string_view text) = 0;
+  // AppendWhole for the program's own files: a symbolic link in the file's place raises
+  // LinkRefused.
+  virtual void AppendOwnWhole(const std::string& name, std::string_view text) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
   // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before
   // the shared ones asked for after it. The system releases a lock of a killed process.

@@ -3,8 +3,6 @@
 #define ZOTA_PLATFORM_KEYBOARD_H_
 
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace zota {
 
@@ -14,27 +12,20 @@ class Keyboard {
   // Waits for the next key and returns it: a byte, '\r' for Enter, 8 for Backspace. Returns
   // nullopt at the end of input (stdin not a terminal and exhausted), so nothing ever hangs.
   virtual std::optional<char> ReadKey() = 0;
-  // Waits `seconds`, or until a key is pressed (the key is consumed). Without a terminal it
-  // returns at once.
+  // Waits `seconds`, or until a key is pressed (the key is consumed). Returns at once when the
+  // keyboard does not wait (Waits).
   virtual void Pause(int seconds) = 0;
+  // True when a wait is for someone who sees the screen and can press a key: standard input
+  // and standard output both terminals. Otherwise the waits for a key, the pauses and the
+  // reports' page pauses do not wait; questions still read their answer.
+  virtual bool Waits() const { return true; }
 };
 
-// Keys given in advance, for tests. Records the pauses asked for.
-class ScriptedKeyboard : public Keyboard {
+// The keyboard of a program that asks nothing and pauses for nothing: no keys, no waits.
+class NoKeyboard : public Keyboard {
  public:
-  explicit ScriptedKeyboard(std::string keys = "") : keys_(std::move(keys)) {}
-  std::optional<char> ReadKey() override;
-  void Pause(int seconds) override;
-
-  void Type(const std::string& keys) { keys_ += keys; }
-  // Keys not read yet.
-  std::string Remaining() const { return keys_.substr(next_); }
-  const std::vector<int>& pauses() const { return pauses_; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  std::vector<int> pauses_;
+  std::optional<char> ReadKey() override { return std::nullopt; }
+  void Pause(int) override {}
 };
 
 }  // namespace zota

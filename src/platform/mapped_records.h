@@ -25,7 +25,8 @@ class MappedRecords : public RecordSource {
   // Takes over a read-only mapping of `size` bytes at `data`, unmapped when destroyed.
   MappedRecords(const char* data, std::uint64_t size);
   // The same for the file at `path`: a page that faults while the file still reaches it was
-  // lost to the disk, not to the host, and is Failure 57 (naming `name`) rather than zeros.
+  // lost to the disk, not to the host, and is Failure 57 (kDeviceIoError, naming `name`) rather
+  // than zeros.
   MappedRecords(const char* data, std::uint64_t size, std::string name, std::string path);
   MappedRecords(const MappedRecords&) = delete;
   MappedRecords& operator=(const MappedRecords&) = delete;

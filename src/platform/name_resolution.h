@@ -8,8 +8,8 @@
 namespace zota {
 
 // The name in native form: "\" and "/" both become "/", repeated separators count as one, and
-// a trailing separator is dropped. Failure 64 for an empty name or one holding a NUL byte;
-// `name` is given for that failure.
+// a trailing separator is dropped. Failure 64 (kBadFileName) for an empty name or one holding a NUL
+// byte; `name` is given for that failure.
 std::string NativeName(const std::string& name);
 
 enum class Lookup { kFound, kFileMissing, kDirectoryMissing };

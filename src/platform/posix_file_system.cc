@@ -26,11 +26,24 @@ namespace {
 constexpr char kCtrlZ = 26;
 // How far back from the end an append looks for a Ctrl-Z left by a DOS program.
 constexpr int kCtrlZWindow = 128;
-constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(int error, const std::string& name) {
   throw Failure(FailureCodeForErrno(error), name);
+}
+
+// An open that failed. Under O_NOFOLLOW, ELOOP is a symbolic link where the file should be.
+[[noreturn]] void FailOpen(int error, int flags, const std::string& name) {
+  if (error == ELOOP && (flags & O_NOFOLLOW) != 0) throw LinkRefused(name);
+  Fail(error, name);
+}
+
+// Raises LinkRefused when a symbolic link stands at `path`. Whatever else is there, or nothing,
+// is for the call that follows to find.
+void RefuseLink(const std::string& path, const std::string& name) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) throw LinkRefused(name);
 }
 
 // An open descriptor, closed when it goes out of scope.
@@ -76,7 +89,7 @@ Descriptor OpenExisting(const std::string& name, int flags) {
   std::string native = NativeName(name);
   int fd = open(native.c_str(), flags | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) fd = open(ExistingPath(native, name).c_str(), flags | O_CLOEXEC);
-  if (fd < 0) Fail(errno, name);
+  if (fd < 0) FailOpen(errno, flags, name);
   return Descriptor(fd);
 }
 
@@ -88,7 +101,7 @@ Descriptor OpenTarget(const std::string& name, int flags, Spellings spellings) {
   if (fd < 0 && errno == ENOENT) {
     fd = open(TargetPath(native, spellings, name).c_str(), flags | O_CLOEXEC, 0666);
   }
-  if (fd < 0) Fail(errno, name);
+  if (fd < 0) FailOpen(errno, flags, name);
   return Descriptor(fd);
 }
 
@@ -283,11 +296,20 @@ void WriteAllAt(int fd, std::string_view data, off_t position, const std::string
   }
 }
 
-bool IsOrdinaryFile(int dir_fd, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+bool IsLink(int dir_fd, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_LNK;
   struct stat st;
-  return fstatat(dir_fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+  return fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A link is taken as it stands, never for what it names: the stale working files it finds are
+// removed by their names.
+bool IsFileOrLink(int dir_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG || entry.d_type == DT_LNK) return true;
+  if (entry.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
 }  // namespace
@@ -328,18 +350,36 @@ int FailureCodeForErrno(int error) {
   return kPathFileAccessError;
 }
 
+namespace {
+
+// The name of a current directory that was deleted under the process, as the kernel still
+// knows it ("/srv/zota (deleted)" gives "/srv/zota"), for the failure that names it.
+std::string DeletedWorkingDirectory() {
+  std::string target(4096, '\0');
+  ssize_t n = readlink("/proc/self/cwd", target.data(), target.size());
+  if (n <= 0) return ".";
+  target.resize(static_cast<std::size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
+  return target;
+}
+
+}  // namespace
+
 std::string CurrentWorkingDirectory() {
   std::string path(256, '\0');
   while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) Fail(errno, "");
+    if (errno == ENOENT) throw Failure(kPathNotFound, DeletedWorkingDirectory());
     path.resize(path.size() * 2);
   }
   path.resize(std::strlen(path.c_str()));
   return path;
 }
 
-std::string PosixFileSystem::ReadFile(const std::string& name) {
-  Descriptor fd = OpenExisting(name, O_RDONLY);
+namespace {
+
+std::string ReadWholeFile(const std::string& name, int flags) {
+  Descriptor fd = OpenExisting(name, flags);
   struct stat st = CheckFile(fd, name);
   std::string content;
   content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
@@ -354,13 +394,46 @@ std::string PosixFileSystem::ReadFile(const std::string& name) {
   return content;
 }
 
+}  // namespace
+
+std::string PosixFileSystem::ReadFile(const std::string& name) {
+  return ReadWholeFile(name, O_RDONLY);
+}
+
+std::string PosixFileSystem::ReadOwnFile(const std::string& name) {
+  return ReadWholeFile(name, O_RDONLY | O_NOFOLLOW);
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC, Spellings::kCommon);
+  Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, Spellings::kCommon);
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
 }
 
-std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kAll);
+namespace {
+
+// Removes what stands at `path` and creates the file there exclusively; -1 with errno set when
+// the open fails.
+int CreateAfresh(const std::string& path, const std::string& name) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& name) {
+  std::string native = NativeName(name);
+  int fd = CreateAfresh(native, name);
+  if (fd < 0 && errno == ENOENT) {
+    fd = CreateAfresh(TargetPath(native, Spellings::kCommon, name), name);
+  }
+  if (fd < 0) Fail(errno, name);
+  return std::make_unique<PosixWritableFile>(Descriptor(fd), name);
+}
+
+namespace {
+
+std::unique_ptr<WritableFile> OpenForAppending(const std::string& name, int flags) {
+  Descriptor fd = OpenTarget(name, flags, Spellings::kAll);
   struct stat st = CheckFile(fd, name);
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
     // The text after a Ctrl-Z is overwritten as far as the new text reaches, not cut off, as
@@ -369,6 +442,16 @@ std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& nam
     if (lseek(fd.get(), position, SEEK_SET) < 0) Fail(errno, name);
   }
   return std::make_unique<PosixWritableFile>(std::move(fd), name);
+}
+
+}  // namespace
+
+std::unique_ptr<WritableFile> PosixFileSystem::AppendFile(const std::string& name) {
+  return OpenForAppending(name, O_RDWR | O_CREAT);
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::AppendOwnFile(const std::string& name) {
+  return OpenForAppending(name, O_RDWR | O_CREAT | O_NOFOLLOW);
 }
 
 namespace {
@@ -390,15 +473,21 @@ int OpenRecordFile(const std::string& name, std::string* opened_path = nullptr) 
   return fd;
 }
 
+// The existence probes serve the program's own files only: a link in place of one is refused.
+bool IsOrdinaryEntry(const struct stat& st, const std::string& name) {
+  if (S_ISLNK(st.st_mode)) throw LinkRefused(name);
+  return S_ISREG(st.st_mode);
+}
+
 bool RegularFileExists(const std::string& name, Spellings spellings) {
   std::string native = NativeName(name);
   struct stat st;
-  if (stat(native.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  if (lstat(native.c_str(), &st) == 0) return IsOrdinaryEntry(st, name);
   if (errno == ENOTDIR) return false;
   if (errno != ENOENT) Fail(errno, name);
   ResolvedName resolved = ResolveName(native, spellings, name);
-  return resolved.lookup == Lookup::kFound && stat(resolved.path.c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return resolved.lookup == Lookup::kFound && lstat(resolved.path.c_str(), &st) == 0 &&
+         IsOrdinaryEntry(st, name);
 }
 
 }  // namespace
@@ -448,23 +537,32 @@ bool PosixFileSystem::FileExistsInCommonCase(const std::string& name) {
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   std::string from_path = ExistingEntry(NativeName(from), from);
+  RefuseLink(from_path, from);
   std::string to_native = NativeName(to);
   struct stat st;
-  if (lstat(to_native.c_str(), &st) == 0) throw Failure(kFileAlreadyExists, to);
+  if (lstat(to_native.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) throw LinkRefused(to);
+    throw Failure(kFileAlreadyExists, to);
+  }
   if (errno != ENOENT) Fail(errno, to);
   ResolvedName target = ResolveName(to_native, Spellings::kCommon, to);
-  if (target.lookup == Lookup::kFound) throw Failure(kFileAlreadyExists, to);
+  if (target.lookup == Lookup::kFound) {
+    RefuseLink(target.path, to);
+    throw Failure(kFileAlreadyExists, to);
+  }
   if (target.lookup == Lookup::kDirectoryMissing) throw Failure(kPathNotFound, to);
   RenameNoReplace(from_path, target.path, from, to);
 }
 
 void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string from_path = ExistingEntry(NativeName(from), from);
+  RefuseLink(from_path, from);
   std::string to_native = NativeName(to);
   struct stat st;
   std::string to_path = lstat(to_native.c_str(), &st) == 0
                             ? to_native
                             : TargetPath(to_native, Spellings::kCommon, to);
+  RefuseLink(to_path, to);
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
 }
 
@@ -475,8 +573,10 @@ void PosixFileSystem::Delete(const std::string& name) {
   if (unlink(ExistingPath(native, name).c_str()) != 0) Fail(errno, name);
 }
 
-std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
-                                                      std::string_view pattern) {
+namespace {
+
+std::vector<std::string> ListEntries(const std::string& directory, std::string_view pattern,
+                                     bool refuse_links) {
   std::string native = NativeName(directory);
   DIR* dir = opendir(native.c_str());
   if (dir == nullptr && errno == ENOENT) {
@@ -488,9 +588,13 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
   std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern) &&
-        IsOrdinaryFile(dirfd(dir), *entry)) {
-      names.push_back(ToUpperAscii(entry->d_name));
+    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern)) {
+      if (refuse_links && IsLink(dirfd(dir), *entry)) {
+        std::string link = JoinName(directory, entry->d_name);
+        closedir(dir);
+        throw LinkRefused(link);
+      }
+      if (IsFileOrLink(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
     }
     errno = 0;
   }
@@ -504,6 +608,18 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
+                                                      std::string_view pattern) {
+  return ListEntries(directory, pattern, false);
+}
+
+std::vector<std::string> PosixFileSystem::ListOwnMatches(const std::string& directory,
+                                                         std::string_view pattern) {
+  return ListEntries(directory, pattern, true);
+}
+
 void PosixFileSystem::SyncDirectory(const std::string& directory) {
   Descriptor fd = OpenDirectory(directory);
   // A file system that cannot sync a directory (EINVAL) keeps its entries another way.
@@ -515,21 +631,26 @@ void PosixFileSystem::SyncFileSystem(const std::string& directory) {
   if (syncfs(fd.get()) != 0) Fail(errno, directory);
 }
 
-void PosixFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+namespace {
+
+// AppendWhole and AppendOwnWhole: `flags` holds O_NOFOLLOW for the program's own files.
+void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::string_view text,
+                     int flags) {
+  flags |= O_RDWR | O_CLOEXEC;
   std::string native = NativeName(name);
-  int raw_fd = open(native.c_str(), O_RDWR | O_CLOEXEC);
+  int raw_fd = open(native.c_str(), flags);
   std::string path = native;
   bool created = false;
   if (raw_fd < 0 && errno == ENOENT) {
     path = TargetPath(native, Spellings::kAll, name);
-    raw_fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    raw_fd = open(path.c_str(), flags);
     if (raw_fd < 0 && errno == ENOENT) {
-      raw_fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      raw_fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
       created = raw_fd >= 0;
-      if (raw_fd < 0 && errno == EEXIST) raw_fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (raw_fd < 0 && errno == EEXIST) raw_fd = open(path.c_str(), flags);
     }
   }
-  if (raw_fd < 0) Fail(errno, name);
+  if (raw_fd < 0) FailOpen(errno, flags, name);
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
   const bool regular = S_ISREG(st.st_mode);
@@ -555,7 +676,7 @@ void PosixFileSystem::AppendWhole(const std::string& name, std::string_view text
       return;
     }
     if (fdatasync(fd.get()) != 0) Fail(errno, name);
-    if (created) SyncDirectory(DirectoryOf(name));
+    if (created) files.SyncDirectory(DirectoryOf(name));
   } catch (const Failure&) {
     // As it was: a failed write may have reached the file in part, and so may one whose sync
     // failed. Nothing better can be done when this fails too; the first failure is the one told.
@@ -570,9 +691,19 @@ void PosixFileSystem::AppendWhole(const std::string& name, std::string_view text
   if (close(fd.Release()) != 0 && errno != EINTR) Fail(errno, name);
 }
 
+}  // namespace
+
+void PosixFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+  AppendWholeWith(*this, name, text, 0);
+}
+
+void PosixFileSystem::AppendOwnWhole(const std::string& name, std::string_view text) {
+  AppendWholeWith(*this, name, text, O_NOFOLLOW);
+}
+
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,
                                                 int timeout_ms) {
-  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT, Spellings::kCommon);
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT | O_NOFOLLOW, Spellings::kCommon);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   short type = mode == LockMode::kShared ? F_RDLCK : F_WRLCK;
   // Whoever waits for the store byte holds the gate byte meanwhile: an exclusive lock keeps it,

@@ -17,6 +17,11 @@ class PosixFileSystem : public FileSystem {
   std::string ReadFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
+  std::string ReadOwnFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
+  std::vector<std::string> ListOwnMatches(const std::string& directory,
+                                          std::string_view pattern) override;
+  std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
@@ -30,13 +35,15 @@ class PosixFileSystem : public FileSystem {
   void SyncDirectory(const std::string& directory) override;
   void SyncFileSystem(const std::string& directory) override;
   void AppendWhole(const std::string& name, std::string_view text) override;
+  void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
 };
 
 // The failure code for an errno value.
 int FailureCodeForErrno(int error);
 
-// The absolute path of the process's current directory.
+// The absolute path of the process's current directory; Failure 76 naming it when it has been
+// deleted.
 std::string CurrentWorkingDirectory();
 
 }  // namespace zota

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -242,7 +243,7 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(0, ""));
 
   auto large = files_.AppendFile("\\dev\\full");
-  EXPECT_EQ(FailureOf([&] { large->Append(std::string(100 * 1024, 'x')); }),
+  EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
 }
@@ -401,6 +402,7 @@ TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
   Write("SFMSG01.LMR", "1234");
   int before = OpenDescriptorCount();
   std::vector<std::unique_ptr<RecordSource>> open;
+  open.reserve(1500);
   for (int i = 0; i < 1500; ++i) open.push_back(files_.OpenRecords(Dos("SFMSG01.LMR")));
   EXPECT_EQ(OpenDescriptorCount(), before);
   char buffer[4];
@@ -430,7 +432,7 @@ TEST_F(PosixFileSystemTest, ARecordIsReadInOneStepKeepingNothingOpen) {
             Fails(76, Dos("nodir\\SFMSG01.LMR")));
 }
 
-TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) {
+TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNaturalOrder) {
   for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA12345.DAT", "ZOTA1.TMP", "ZOTA.DAT",
                            ".ZOTA4.DAT", "ZOTA7.DAT.WRK", "target", "ZOTA.WHO"}) {
     Write(name, "x");
@@ -439,8 +441,8 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesUpperCasedInNaturalOrder) 
   fs::create_symlink("target", Native("ZOTA5.DAT"));
   fs::create_symlink("nowhere", Native("ZOTA6.DAT"));
   EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT"),
-            (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA10.DAT",
-                                      "ZOTA12345.DAT"}));
+            (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA6.DAT",
+                                      "ZOTA10.DAT", "ZOTA12345.DAT"}));
   EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp"),
             (std::vector<std::string>{"ZOTA1.TMP"}));
   EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
@@ -485,6 +487,97 @@ TEST_F(PosixFileSystemTest, FileExistsInCommonCaseLooksForTheSpellingsACreatedFi
   EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT")));
   EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA4.DAT")));
   EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("NODIR\\ZOTA1.DAT")));
+}
+
+// Whoever can write the caller directory may put a link where one of the program's own files
+// should be, naming a file of someone else's or nothing yet: every call for those files refuses
+// it, under the name as written or found in lower case, and the link and what it names stay.
+TEST_F(PosixFileSystemTest, OwnFileCallsRefuseALinkInTheFilesPlace) {
+  Write("outside/precious", "precious data");
+  const std::string precious = Native("outside/precious");
+  const std::string nothing = Native("outside/nothing");
+  const std::string name = Dos("ZOTA1.DAT");
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } calls[] = {
+      {"ReadOwnFile", [&] { files_.ReadOwnFile(name); }},
+      {"AppendOwnFile", [&] { files_.AppendOwnFile(name)->Append("x"); }},
+      {"CreateFile", [&] { files_.CreateFile(name)->Append("x"); }},
+      {"FileExists", [&] { files_.FileExists(name); }},
+      {"FileExistsInCommonCase", [&] { files_.FileExistsInCommonCase(name); }},
+      {"Rename from", [&] { files_.Rename(name, Dos("ZOTA1.TMP")); }},
+      {"Rename to", [&] { files_.Rename(Dos("ZOTA9.WRK"), name); }},
+      {"Replace from", [&] { files_.Replace(name, Dos("ZOTA1.TMP")); }},
+      {"Replace to", [&] { files_.Replace(Dos("ZOTA9.WRK"), name); }},
+      {"Lock", [&] { files_.Lock(name, LockMode::kShared, 0); }},
+  };
+  const struct {
+    const char* link;
+    std::string target;
+  } links[] = {{"ZOTA1.DAT", precious}, {"ZOTA1.DAT", nothing}, {"zota1.dat", precious}};
+  for (const auto& link : links) {
+    for (const auto& call : calls) {
+      SCOPED_TRACE(std::string(call.call) + " with " + link.link + " -> " + link.target);
+      fs::create_symlink(link.target, Native(link.link));
+      Write("ZOTA9.WRK", "new");
+      EXPECT_EQ(FailureOf(call.run), Fails(75, name));
+      EXPECT_EQ(fs::read_symlink(Native(link.link)), link.target);
+      EXPECT_EQ(ReadNativeFile(precious), "precious data");
+      EXPECT_FALSE(fs::exists(nothing));
+      std::vector<std::string> entries = {"ZOTA9.WRK", link.link, "outside"};
+      std::sort(entries.begin(), entries.end());
+      EXPECT_EQ(Entries(), entries);
+      fs::remove(Native(link.link));
+    }
+  }
+}
+
+// A working file is made anew: a link, a stale file or nothing under its name, and afterwards a
+// file of its own there. What a link named is never touched.
+TEST_F(PosixFileSystemTest, CreateNewFileRemovesWhatStandsUnderTheNameAndCreatesItExclusively) {
+  Write("outside/precious", "precious data");
+  const std::string name = Dos("ZOTA1.WRK");
+  for (const std::string& target : {Native("outside/precious"), Native("outside/nothing")}) {
+    fs::create_symlink(target, Native("ZOTA1.WRK"));
+    files_.CreateNewFile(name)->Append("new");
+    EXPECT_FALSE(fs::is_symlink(Native("ZOTA1.WRK"))) << target;
+    EXPECT_EQ(ReadNativeFile(Native("ZOTA1.WRK")), "new") << target;
+    fs::remove(Native("ZOTA1.WRK"));
+  }
+  Write("ZOTA1.WRK", "stale and longer");
+  files_.CreateNewFile(name)->Append("new");
+  EXPECT_EQ(ReadNativeFile(Native("ZOTA1.WRK")), "new");
+  EXPECT_EQ(ReadNativeFile(Native("outside/precious")), "precious data");
+  EXPECT_EQ(Entries("outside"), (std::vector<std::string>{"precious"}));
+
+  temp_.MakeDirectory("ZOTA2.WRK");
+  EXPECT_EQ(FailureOf([&] { files_.CreateNewFile(Dos("ZOTA2.WRK")); }),
+            Fails(75, Dos("ZOTA2.WRK")));
+  EXPECT_EQ(FailureOf([&] { files_.CreateNewFile(Dos("nodir\\ZOTA1.WRK")); }),
+            Fails(76, Dos("nodir\\ZOTA1.WRK")));
+}
+
+// The own-file listing refuses any link named like a match, naming nothing included; the other
+// listing and the calls for the board's files and the report follow links, as sysops place them.
+TEST_F(PosixFileSystemTest, OwnFileListingRefusesMatchingLinksAndTheOtherCallsFollowThem) {
+  Write("ZOTA1.DAT", "x");
+  Write("board/REPORT.TXT", "report\r\n");
+  fs::create_symlink(Native("board/REPORT.TXT"), Native("ZOTA5.WRK"));
+  fs::create_symlink(Native("board/REPORT.TXT"), Native("REPORT.TXT"));
+  EXPECT_EQ(files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"),
+            (std::vector<std::string>{"ZOTA1.DAT"}));
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.WRK"), (std::vector<std::string>{"ZOTA5.WRK"}));
+  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.WRK"); }),
+            Fails(75, temp_.path() + "\\ZOTA5.WRK"));
+  fs::create_symlink("nowhere", Native("zota6.dat"));
+  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"); }),
+            Fails(75, temp_.path() + "\\zota6.dat"));
+
+  AppendWith(Dos("REPORT.TXT"), "more\r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT")), "report\r\nmore\r\n");
+  EXPECT_EQ(Slurp(*files_.OpenRecords(Dos("REPORT.TXT"))), "report\r\nmore\r\n");
+  EXPECT_TRUE(fs::is_symlink(Native("REPORT.TXT")));
 }
 
 TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {

@@ -34,6 +34,7 @@ class StreamKeyboard : public Keyboard {
   explicit StreamKeyboard(int fd) : fd_(fd) {}
   std::optional<char> ReadKey() override;
   void Pause(int) override {}
+  bool Waits() const override { return false; }
 
  private:
   std::optional<unsigned char> ReadByte();

@@ -1,5 +1,6 @@
 #include "stats/conference_report.h"
 
+#include "console/colors.h"
 #include "console/keyboard_question.h"
 #include "console/screen_printer.h"
 #include "stats/report_lines.h"
@@ -18,17 +19,19 @@ constexpr float kRowsBeforePause = 14;
 void ShowHeadings(Screen& screen, const StatisticsPeriod& period) {
   ScreenPrinter printer(screen);
   screen.Locate(2, 1);
-  screen.SetColor(5, 0);
+  screen.SetColor(kPeriodText, kBlack);
   PrintPeriod(printer, period);
   PrintStatement(printer, {TabTo{80}});
   screen.Locate(3, 1);
-  screen.SetColor(10, 0);
+  screen.SetColor(kHeadingText, kBlack);
   PrintConferenceHeading(printer);
   PrintStatement(printer, {TabTo{80}}, LineEnd::kJoined);
 }
 
-// The next row goes over the empty line, the one after it over the prompt.
+// The next row goes over the empty line, the one after it over the prompt. Without waits the
+// rows follow each other unpaged.
 void PauseForEnter(Screen& screen, Keyboard& keyboard) {
+  if (!keyboard.Waits()) return;
   screen.NewLine();
   AskQuestion(screen, keyboard, "Press Enter to Continue.", QuestionMark::kWithout,
               ItemKind::kText);
@@ -45,7 +48,7 @@ void ShowConferenceReport(RunContext& context, const std::string& conference_dir
   screen.ResetWindow();
   ShowHeadings(screen, period);
   screen.SetWindow(kFirstReportRow, kLastReportRow);
-  screen.SetColor(15, 0);
+  screen.SetColor(kOrdinaryText, kBlack);
   screen.ClearWindow();
 
   ScreenPrinter printer(screen);

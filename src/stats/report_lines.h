@@ -14,8 +14,8 @@
 
 namespace zota {
 
-// The counting period, both ends "dd mmm yy": from the date in ZOTADATE (Failure 53 when it is
-// missing, 62 when it holds no number) to now.
+// The counting period, both ends "dd mmm yy": from the date in ZOTADATE (Failure 53 (kFileNotFound)
+// when it is missing, 62 (kInputPastEndOfFile) when it holds no number) to now.
 struct StatisticsPeriod {
   std::string start;
   std::string end;
@@ -26,8 +26,8 @@ StatisticsPeriod ReadStatisticsPeriod(RunContext& context);
 using ConferenceVisitor = std::function<void(int conference, std::string_view name)>;
 
 // Visits the conferences 1 to the count of SFMCONF.DAT whose messages read are above 0, in
-// order. Failure 9 on reaching a conference beyond the tables (after the rows before it), 76
-// when the conference directory is missing.
+// order. Failure 9 (kSubscriptOutOfRange) on reaching a conference beyond the tables (after the
+// rows before it), 76 (kPathNotFound) when the conference directory is missing.
 void ForEachListedConference(RunContext& context, const std::string& conference_directory,
                              const ConferenceTables& tables, const ConferenceVisitor& visit);
 

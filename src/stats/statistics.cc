@@ -27,16 +27,16 @@ int CollectStatistics(RunContext& context, std::string_view switch_rest,
   CollectTallies(context, tables);
 
   // The switch level is compared as a number: /C2.5 asks nothing and matches no level.
-  double v = TextToNumber(switch_rest);
-  int k = AskDisplayLevel(context, v);
-  if (v == 1 || k == 1) {
+  double switch_level = TextToNumber(switch_rest);
+  int asked_level = AskDisplayLevel(context, switch_level);
+  if (switch_level == 1 || asked_level == 1) {
     ShowConferenceReport(context, conference_directory, user_directory, tables);
   }
-  if (v == 2 || k == 2) {
+  if (switch_level == 2 || asked_level == 2) {
     ShowConferenceReport(context, conference_directory, user_directory, tables);
     WriteTextReport(context, conference_directory, user_directory, report_file, tables);
   }
-  if (v == 3 || k == 3) {
+  if (switch_level == 3 || asked_level == 3) {
     WriteTextReport(context, conference_directory, user_directory, report_file, tables);
   }
 

@@ -107,6 +107,10 @@ std::int16_t ConferenceOfCompleteLine(const TallyLineParts& parts) {
   return ConferenceOf(parts.line.substr(0, parts.colon));
 }
 
+std::int32_t AddToTotal(std::int32_t total, std::int32_t messages_read) {
+  return CheckedInt32(std::int64_t{total} + messages_read);
+}
+
 std::int32_t TallyFileTotal(std::string_view content) {
   LineScanner lines(content);
   std::string_view line;
@@ -114,7 +118,7 @@ std::int32_t TallyFileTotal(std::string_view content) {
   while (lines.Next(line)) {
     TallyLineParts parts = SplitTallyLine(line);
     if (parts.complete()) {
-      total = CheckedInt32(std::int64_t{total} + MessagesReadOfCompleteLine(parts));
+      total = AddToTotal(total, MessagesReadOfCompleteLine(parts));
     }
   }
   return total;

@@ -32,10 +32,10 @@ struct TallyReading {
   std::int32_t messages_read = 0;
 };
 
-// Messages read of a line whose ":" is followed by a ";" (current minus start). Failure 6 when
-// a pointer or the difference leaves 32 bits.
+// Messages read of a line whose ":" is followed by a ";" (current minus start). Failure 6
+// (kOverflow) when a pointer or the difference leaves 32 bits.
 std::int32_t MessagesReadOfCompleteLine(const TallyLineParts& parts);
-// The conference number of such a line. Failure 6 when it leaves 16 bits.
+// The conference number of such a line. Failure 6 (kOverflow) when it leaves 16 bits.
 std::int16_t ConferenceOfCompleteLine(const TallyLineParts& parts);
 
 // The two below are inline so that, in the loops over ten million lines, the optional never
@@ -55,8 +55,12 @@ inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
   return reading;
 }
 
-// A user's total: the messages read of all lines of a tally file's content. Failure 6 when the
-// sum leaves 32 bits.
+// A user's total with one more line's messages read added. Failure 6 (kOverflow) when it leaves
+// 32 bits.
+std::int32_t AddToTotal(std::int32_t total, std::int32_t messages_read);
+
+// A user's total: the messages read of all lines of a tally file's content. Failure 6 (kOverflow)
+// when the sum leaves 32 bits.
 std::int32_t TallyFileTotal(std::string_view content);
 
 }  // namespace zota

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/title.h"
+#include "console/title_line.h"
 #include "platform/failure.h"
 #include "testing/stats_fixture.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/line_display.h"
+#include "console/title_line.h"
 #include "testing/stats_fixture.h"
 
 namespace zota {
@@ -104,6 +106,51 @@ TEST_F(UserReportTest, PausesAgainAfterThirteenMoreRows) {
   // "-= END =-" on the last row scrolls the window once more.
   EXPECT_EQ(Rows(last.begin() + 13, last.end()),
             (Rows{UserRow("User 27", "27"), UserRow("User 28", "28"), "", End(), ""}));
+}
+
+// Plain lines (no terminal, or one too small) list each row once, paged or not: with waits the
+// prompt shows where the operator pressed Enter; without, the rows follow each other.
+TEST_F(UserReportTest, PlainLinesListEachRowOnce) {
+  static const struct {
+    bool waits;
+    const char* keys;
+    Rows pause;  // the lines between the 14th row and the 15th
+  } cases[] = {
+      {true, " \r ", {"", kPrompt, ""}},
+      {false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waits);
+    ListUsers(15);
+    std::string out;
+    LineDisplay display{OutputSink(out)};
+    screen_ = Screen();
+    screen_.SetDisplay(&display);
+    keys_.SetWaits(c.waits);
+    keys_.Type(c.keys);
+    EXPECT_EQ(RunStats("/C1"), 0);
+    display.Close(screen_);
+    screen_.SetDisplay(nullptr);
+    EXPECT_EQ(keys_.Remaining(), "");
+
+    Rows expected = {
+        std::string(21, ' ') + std::string(kTitleLine),
+        "Working...  Please Stand-by.",
+        kPeriod,
+        PadTo(PadTo(PadTo(" Msg Area", 17) + "Conference Name", 53) + "Msg Read", 64) + "# Users",
+        PadTo(PadTo(PadTo("  # 1 ", 12) + "General", 54) + " 120 ", 66) + " 15",
+        "",
+        PadTo("", 15) + "-= Press the Space Bar or any key to Continue =-",
+        Heading()};
+    for (int u = 1; u <= 15; ++u) {
+      expected.push_back(UserRow("User " + std::to_string(u), std::to_string(u)));
+      if (u == 14) expected.insert(expected.end(), c.pause.begin(), c.pause.end());
+    }
+    expected.insert(expected.end(), {"", End()});
+    std::string lines;
+    for (const std::string& row : expected) lines += row + "\n";
+    EXPECT_EQ(out, lines);
+  }
 }
 
 }  // namespace

@@ -25,9 +25,7 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     try {
       total = TallyFileTotal(*content);
     } catch (const Failure& failure) {
-      // A total beyond 32 bits is a fault of this tally file: the report names it.
-      if (!failure.file().empty()) throw;
-      throw Failure(failure.code(), context.OwnFile(name));
+      throw TallyFailure(context, name, failure);
     }
     visit(user_name, total);
   }

@@ -16,7 +16,8 @@ using UserTotalVisitor = std::function<void(std::string_view user_name, std::int
 
 // Visits every ZOTA*.DAT of the caller directory in the order of the listing. A file whose name
 // gives no user number of 1 or more is passed over. Ends by giving leftover ZOTA*.TMP their .DAT
-// names back. Failure 76 when the user directory is missing, 6 for a total that does not fit.
+// names back. Failure 76 (kPathNotFound) when the user directory is missing, 6 (kOverflow) for a
+// total that does not fit.
 void ForEachUserTotal(RunContext& context, const std::string& user_directory,
                       const UserTotalVisitor& visit);
 

@@ -16,7 +16,7 @@ void WriteResetDate(RunContext& context) {
   std::string content = NumberToPrintedText(CurrentDateNumber(context.clock));
   content += kLineEnd;
   const std::string working = context.OwnFile(kResetDateWorkingFile);
-  auto file = context.files.CreateFile(working);
+  auto file = context.files.CreateNewFile(working);
   file->Append(content);
   file->Sync();
   file->Close();
@@ -24,8 +24,13 @@ void WriteResetDate(RunContext& context) {
   context.files.SyncDirectory(context.caller_directory);
 }
 
+bool ResetDateExists(RunContext& context) {
+  return context.files.FileExists(context.OwnFile(kResetDateFile));
+}
+
 double ReadResetDate(RunContext& context) {
-  TextReader reader = TextReader::Open(context.files, context.OwnFile(kResetDateFile));
+  const std::string name = context.OwnFile(kResetDateFile);
+  TextReader reader(context.files.ReadOwnFile(name), name);
   return reader.ReadItem(ItemKind::kDouble).number;
 }
 
@@ -45,7 +50,7 @@ void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view las
   lines += kLineEnd;
   // One write of all four lines, so that runs on other nodes never interleave within them, made
   // durable; one that fails or is cut off leaves the entries before it as they were.
-  context.files.AppendWhole(context.OwnFile(kErrorLogFile), lines);
+  context.files.AppendOwnWhole(context.OwnFile(kErrorLogFile), lines);
 }
 
 }  // namespace zota

@@ -22,6 +22,10 @@ constexpr std::string_view kResetDateWorkingFile = "ZOTADATE.WRK";
 // rename is made durable too, so neither a kill, a full disk nor a power cut leaves it empty.
 // It dates the tallies of a setup or reset: written only once they are durable.
 void WriteResetDate(RunContext& context);
+// True when ZOTADATE exists; LinkRefused when a symbolic link stands in its place. Setup and
+// reset ask before they change anything, so that such a link cannot stop them half-way, with
+// the tallies of a new period and no date for it.
+bool ResetDateExists(RunContext& context);
 // Reads ZOTADATE's first number item at double precision (53 missing, 62 empty).
 double ReadResetDate(RunContext& context);
 

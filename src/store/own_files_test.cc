@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
+#include "testing/failure_matchers.h"
 #include "testing/power_cut_model.h"
 #include "testing/zota_fixture.h"
 #include "textio/date_number.h"
@@ -17,15 +18,6 @@ namespace zota {
 namespace {
 
 using OwnFilesTest = ZotaFixture;
-
-int FailureCodeOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
 
 TEST_F(OwnFilesTest, WritesTheResetDateAfresh) {
   WriteOwn("ZOTADATE", " 30000.123456789 \r\n 1 \r\n");
@@ -44,9 +36,9 @@ TEST_F(OwnFilesTest, ResetDateReadsBackAsTheSameDayAtTheLastSecond) {
 }
 
 TEST_F(OwnFilesTest, ResetDateMissingOrEmpty) {
-  EXPECT_EQ(FailureCodeOf([&] { ReadResetDate(context_); }), kFileNotFound);
+  EXPECT_THAT([&] { ReadResetDate(context_); }, ThrowsFailure(kFileNotFound));
   WriteOwn("ZOTADATE", "");
-  EXPECT_EQ(FailureCodeOf([&] { ReadResetDate(context_); }), kInputPastEndOfFile);
+  EXPECT_THAT([&] { ReadResetDate(context_); }, ThrowsFailure(kInputPastEndOfFile));
 }
 
 TEST_F(OwnFilesTest, ErrorLogGetsFourLinesPerFailureAndOnlyGrows) {

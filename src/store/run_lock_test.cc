@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/title_line.h"
 #include "testing/screen_recorder.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -44,16 +46,23 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
   static const struct {
     const char* command;
     const char* keys;
-    LockMode held;      // what the other run holds
-    const char* shown;  // row 3 before the waiting, if anything
+    LockMode held;                   // what the other run holds
+    std::vector<std::string> shown;  // the rows from row 3 before the waiting
   } cases[] = {
-      {"/O", "", LockMode::kExclusive, nullptr},
-      {"/O2", "", LockMode::kExclusive, nullptr},
-      {"/R", "", LockMode::kShared, nullptr},
-      {"/ALL", "", LockMode::kShared, nullptr},
-      {"/S", "Y\r", LockMode::kShared, "Do you wish to delete the old ZOTA[x].DAT files [y/N]? Y"},
+      {"/O", "", LockMode::kExclusive, {}},
+      {"/O2", "", LockMode::kExclusive, {}},
+      {"/R", "", LockMode::kShared, {}},
+      {"/ALL", "", LockMode::kShared, {}},
+      {"/S",
+       "Y\r",
+       LockMode::kShared,
+       {"Do you wish to delete the old ZOTA[x].DAT files [y/N]? Y"}},
       // A report takes the lock only to give leftover temporary names back.
-      {"/C3", "", LockMode::kShared, "Working...  Please Stand-by."},
+      {"/C3",
+       "",
+       LockMode::kShared,
+       {"An interrupted /R or /ALL was not finished: the figures may mix two periods.",
+        "Working...  Please Stand-by."}},
   };
   WriteOwn("ZOTA3.TMP", "2: 4 ; 4 \r\n");
   for (const auto& c : cases) {
@@ -66,9 +75,7 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
     EXPECT_EQ(Store(), before) << c.command << ": ZOTA.WHO and every tally as they were";
     EXPECT_EQ(Row(1), std::string(21, ' ') + std::string(kTitleLine)) << c.command;
     int row = 3;
-    if (c.shown != nullptr) {
-      EXPECT_EQ(Row(row++), c.shown) << c.command;
-    }
+    for (const std::string& shown : c.shown) EXPECT_EQ(Row(row++), shown) << c.command;
     EXPECT_EQ(Row(row++), "Waiting for another ZOTA run to finish...") << c.command;
     EXPECT_EQ(Row(row++), "The other ZOTA run did not finish in time.") << c.command;
     EXPECT_EQ(Row(row++), "Permission denied: " + caller_dir_ + "\\ZOTA.LCK") << c.command;
@@ -91,8 +98,9 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
 TEST_F(RunLockTest, ReportsAndTheLogOnNeedNoLock) {
   std::unique_ptr<FileLock> other = HoldLock(LockMode::kExclusive);
   EXPECT_EQ(Run("/C3"), 0);
+  board_.SetWhoIsOn(4);
   EXPECT_EQ(Run("/I"), 0);
-  EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 1 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 5 \r\n");
 }
 
 TEST_F(RunLockTest, ARunWaitsUntilTheOtherIsDone) {

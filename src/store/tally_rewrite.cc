@@ -68,7 +68,7 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
       rewrite.Announce(name);
       const std::string tally = context.OwnFile(name);
       rewrite.BeginFile(name, tally);
-      TextReader reader = TextReader::Open(context.files, tally);
+      TextReader reader(context.files.ReadOwnFile(tally), tally);
       out.clear();
       BuildNewContent(reader, rewrite, out);
       batch.Write(name, out);

@@ -38,7 +38,7 @@ class TallyRewrite {
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6
-// naming the tally file when the value does not fit.
+// (kOverflow) naming the tally file when the value does not fit.
 std::int32_t TallyValue(double value, const std::string& file_name);
 
 }  // namespace zota

@@ -10,6 +10,7 @@
 #include "driver/program.h"
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -109,8 +110,8 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
       ASSERT_LT(call, 1000);
     }
   }
-  for (const char* step : {"ListMatches", "ReadFile", "CreateFile", "Append", "Close", "Replace",
-                           "Delete", "Rename"}) {
+  for (const char* step : {"ListMatches", "ListOwnMatches", "ReadOwnFile", "CreateNewFile",
+                           "Append", "Close", "Replace", "Delete", "Rename"}) {
     EXPECT_TRUE(steps.count(step)) << step;
   }
 }

@@ -9,20 +9,25 @@
 namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
-  return context.files.ListMatches(context.caller_directory, kTallyPattern);
+  return context.files.ListOwnMatches(context.caller_directory, kTallyPattern);
 }
 
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
   try {
-    return context.files.ReadFile(context.OwnFile(name));
+    return context.files.ReadOwnFile(context.OwnFile(name));
   } catch (const Failure& failure) {
     if (failure.code() != kFileNotFound) throw;
     return std::nullopt;
   }
 }
 
+Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure) {
+  if (!failure.file().empty()) return failure;
+  return Failure(failure.code(), context.OwnFile(name));
+}
+
 void RestoreTemporaryNames(RunContext& context) {
-  if (context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty()) return;
+  if (context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty()) return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
   // log-off of their user since.
@@ -32,7 +37,7 @@ void RestoreTemporaryNames(RunContext& context) {
 
 void RenameTemporaryNamesBack(RunContext& context) {
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
     context.files.Rename(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
   }
 }
@@ -55,7 +60,7 @@ void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_nam
   const std::string temporary = context.OwnFile(temporary_name);
   const std::string tally = context.OwnFile(WithExtension(temporary_name, ".DAT"));
   if (files.FileExistsInCommonCase(tally) &&
-      !TemporaryTallyWins(files.ReadFile(temporary), files.ReadFile(tally))) {
+      !TemporaryTallyWins(files.ReadOwnFile(temporary), files.ReadOwnFile(tally))) {
     files.Delete(temporary);
     return;
   }
@@ -64,7 +69,7 @@ void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_nam
 
 void TakeBackLeftoverTallies(RunContext& context) {
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kTemporaryPattern)) {
+       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
     TakeBackLeftoverTally(context, name);
   }
 }

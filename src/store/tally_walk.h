@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/run_context.h"
+#include "platform/failure.h"
 
 namespace zota {
 
@@ -18,13 +19,18 @@ std::vector<std::string> ListTallyFiles(RunContext& context);
 // raised.
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
 
+// The failure to raise for one met while reading the lines of the listed tally file `name`: a
+// number out of range is a fault of that file, so the failure names it, unless it already names
+// a file of its own.
+Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure);
+
 // For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
 // lock exclusive for it, and makes the names durable. With no leftover (the usual case) it takes
 // no lock.
 void RestoreTemporaryNames(RunContext& context);
 
-// The same restoring for a run that already holds the run lock exclusive (Failure 58 when a
-// .DAT of that name exists).
+// The same restoring for a run that already holds the run lock exclusive (Failure 58
+// (kFileAlreadyExists) when a .DAT of that name exists).
 void RenameTemporaryNamesBack(RunContext& context);
 
 // True when a leftover ZOTAn.TMP is to take the place of the ZOTAn.DAT beside it. A walk puts a

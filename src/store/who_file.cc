@@ -20,7 +20,8 @@ void WriteWhoLine(WritableFile& who_file, double user) {
 void WriteWhoFile(RunContext& context, double user) { WriteWhoLine(*CreateWhoFile(context), user); }
 
 std::int16_t ReadWhoFile(RunContext& context) {
-  TextReader reader = TextReader::Open(context.files, context.OwnFile(kWhoFile));
+  const std::string name = context.OwnFile(kWhoFile);
+  TextReader reader(context.files.ReadOwnFile(name), name);
   return static_cast<std::int16_t>(reader.ReadItem(ItemKind::kInteger16).number);
 }
 

@@ -19,10 +19,11 @@ void WriteWhoLine(WritableFile& who_file, double user);
 // CreateWhoFile and WriteWhoLine in one.
 void WriteWhoFile(RunContext& context, double user);
 
-// Reads ZOTA.WHO's first number item into a 16-bit integer: Failure 53 when it is missing, 62
-// when it is empty, 6 when the number lies outside the 16-bit range.
+// Reads ZOTA.WHO's first number item into a 16-bit integer: Failure 53 (kFileNotFound) when it is
+// missing, 62 (kInputPastEndOfFile) when it is empty, 6 (kOverflow) when the number lies outside
+// the 16-bit range.
 std::int16_t ReadWhoFile(RunContext& context);
-// Deletes ZOTA.WHO: Failure 53 when it is missing.
+// Deletes ZOTA.WHO: Failure 53 (kFileNotFound) when it is missing.
 void DeleteWhoFile(RunContext& context);
 
 }  // namespace zota

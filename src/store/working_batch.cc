@@ -23,13 +23,13 @@ void WorkingBatch::Write(const std::string& name, std::string_view content) {
   // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
   names_.push_back(name);
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.CreateFile(context_.OwnFile(WithExtension(name, ".WRK"))),
+  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK"))),
                    content);
 }
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.AppendFile(context_.OwnFile(WithExtension(name, ".WRK"))),
+  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WithExtension(name, ".WRK"))),
                    content);
 }
 

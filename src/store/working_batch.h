@@ -14,7 +14,7 @@ namespace zota {
 
 // A batch is full at this many bytes or files: what a failed run can leave on a full disk, and
 // what each wait on the disk covers.
-constexpr std::size_t kBatchBytes = 32 * 1024 * 1024;
+constexpr std::size_t kBatchBytes = std::size_t{32} * 1024 * 1024;
 constexpr std::size_t kBatchFiles = 2048;
 
 class WorkingBatch {

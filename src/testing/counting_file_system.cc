@@ -149,6 +149,30 @@ std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& 
   return file;
 }
 
+std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFile(name) : std::string();
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
+  if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
+  if (model_ != nullptr) model_->Opened(name);
+  return file;
+}
+
+std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& directory,
+                                                            std::string_view pattern) {
+  if (!Admit("ListOwnMatches", directory, std::string(pattern))) return {};
+  return base_.ListOwnMatches(directory, pattern);
+}
+
+std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
+  if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
+  if (model_ != nullptr) model_->CreatedAnew(name);
+  return file;
+}
+
 std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
   if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
   return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);
@@ -215,6 +239,17 @@ void CountingFileSystem::AppendWhole(const std::string& name, std::string_view t
   if (!Admit("AppendWhole", name)) return;
   const bool created = model_ != nullptr && !base_.FileExists(name);
   base_.AppendWhole(name, text);
+  NoteAppendedWhole(name, created);
+}
+
+void CountingFileSystem::AppendOwnWhole(const std::string& name, std::string_view text) {
+  if (!Admit("AppendOwnWhole", name)) return;
+  const bool created = model_ != nullptr && !base_.FileExists(name);
+  base_.AppendOwnWhole(name, text);
+  NoteAppendedWhole(name, created);
+}
+
+void CountingFileSystem::NoteAppendedWhole(const std::string& name, bool created) {
   if (model_ == nullptr) return;
   // The steps of the call below, each a moment a power cut may come at: the file made, written,
   // synced, and its new name synced.

@@ -58,6 +58,11 @@ class CountingFileSystem : public FileSystem {
   std::string ReadFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
+  std::string ReadOwnFile(const std::string& name) override;
+  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
+  std::vector<std::string> ListOwnMatches(const std::string& directory,
+                                          std::string_view pattern) override;
+  std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
@@ -71,6 +76,7 @@ class CountingFileSystem : public FileSystem {
   void SyncDirectory(const std::string& directory) override;
   void SyncFileSystem(const std::string& directory) override;
   void AppendWhole(const std::string& name, std::string_view text) override;
+  void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
 
   // Counts one call and applies the fault planned for it; false when the call is to be dropped
@@ -79,6 +85,7 @@ class CountingFileSystem : public FileSystem {
   // In the power-cut mode: tells the model the content that the file below now holds, and
   // that it is durable when `synced`.
   void NoteWritten(const std::string& name, bool synced);
+  void NoteAppendedWhole(const std::string& name, bool created);
 
  private:
   FileSystem& base_;

@@ -205,6 +205,13 @@ void PowerCutModel::Created(const std::string& name) {
   Add({Kind::kLink, where.directory, where.key, where.name, "", "", "", inode, ""});
 }
 
+void PowerCutModel::CreatedAnew(const std::string& name) {
+  Located where;
+  if (!Locate(name, where)) return;
+  if (InodeOf(where) >= 0) Deleted(name);
+  Created(name);
+}
+
 void PowerCutModel::Opened(const std::string& name) {
   Located where;
   if (Locate(name, where) && InodeOf(where) < 0) Created(name);

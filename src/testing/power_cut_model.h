@@ -30,8 +30,9 @@ class PowerCutModel {
 
   // The changes, by names as the file layer takes them (a directory, "\" or "/", a name; any
   // letter case finds a file). Each is one event: a power cut comes between two of them.
-  void Created(const std::string& name);  // a new file, or an existing one emptied
-  void Opened(const std::string& name);   // a missing file is created, an existing one kept
+  void Created(const std::string& name);      // a new file, or an existing one emptied
+  void CreatedAnew(const std::string& name);  // what stood there removed, a new file made
+  void Opened(const std::string& name);       // a missing file is created, an existing one kept
   void Wrote(const std::string& name, const std::string& content);  // its whole content now
   void SyncedFile(const std::string& name);
   void Renamed(const std::string& from, const std::string& to);  // replaces `to`

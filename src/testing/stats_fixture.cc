@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/program.h"
+#include "testing/scripted_keyboard.h"
 
 namespace zota {
 

@@ -10,6 +10,7 @@
 
 #include "console/screen.h"
 #include "platform/keyboard.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {

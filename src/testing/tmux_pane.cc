@@ -78,8 +78,10 @@ struct SgrState {
 bool TmuxPane::Available() { return RunShell("command -v tmux >/dev/null 2>&1").status == 0; }
 
 TmuxPane::TmuxPane(const std::string& directory, const std::string& command,
-                   const std::string& scratch_directory)
-    : socket_(UniqueSocketName()), status_file_(scratch_directory + "/" + socket_ + ".status") {
+                   const std::string& scratch_directory, int columns, int rows)
+    : rows_(rows),
+      socket_(UniqueSocketName()),
+      status_file_(scratch_directory + "/" + socket_ + ".status") {
   // The user's own tmux settings stay out, and without a status line the pane is all 25 rows.
   std::string config = scratch_directory + "/" + socket_ + ".conf";
   WriteNativeFile(config, "set-option -g status off\n");
@@ -88,7 +90,7 @@ TmuxPane::TmuxPane(const std::string& directory, const std::string& command,
                        ShellQuote(status_file_ + ".new") + " " + ShellQuote(status_file_) +
                        "; exec sleep 3600";
   std::ostringstream start;
-  start << "-f " << ShellQuote(config) << " new-session -d -x " << kColumns << " -y " << kRows
+  start << "-f " << ShellQuote(config) << " new-session -d -x " << columns << " -y " << rows
         << " -s " << kSession << " " << ShellQuote(script);
   Tmux(start.str());
   socket_path_ = Tmux("display-message -p '#{socket_path}'");
@@ -111,8 +113,9 @@ std::vector<std::string> TmuxPane::Rows() const {
   std::istringstream captured(Tmux(std::string("capture-pane -p -t ") + kSession));
   std::vector<std::string> rows;
   std::string line;
-  while (rows.size() < kRows && std::getline(captured, line)) rows.push_back(RightTrimmed(line));
-  rows.resize(kRows);
+  const auto wanted = static_cast<std::size_t>(rows_);
+  while (rows.size() < wanted && std::getline(captured, line)) rows.push_back(RightTrimmed(line));
+  rows.resize(wanted);
   return rows;
 }
 

@@ -20,16 +20,17 @@ class TmuxPane {
   // True when tmux can be run.
   static bool Available();
 
-  // Starts the shell command line `command` in `directory`. When it ends the pane keeps its
-  // last screen, and its exit status is kept in `scratch_directory`.
+  // Starts the shell command line `command` in `directory`, in a pane of `columns` by `rows`.
+  // When it ends the pane keeps its last screen, and its exit status is kept in
+  // `scratch_directory`.
   TmuxPane(const std::string& directory, const std::string& command,
-           const std::string& scratch_directory);
+           const std::string& scratch_directory, int columns = kColumns, int rows = kRows);
   // Ends the server and everything in it.
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  // The 25 rows of the pane, trailing blanks removed.
+  // The rows of the pane, trailing blanks removed.
   std::vector<std::string> Rows() const;
   // One row with tmux's escape sequences for its colours (capture-pane -e).
   std::string RowWithColours(int row) const;
@@ -51,6 +52,7 @@ class TmuxPane {
  private:
   std::string Tmux(const std::string& arguments) const;
 
+  int rows_;
   std::string socket_;
   std::string socket_path_;
   std::string status_file_;

@@ -4,31 +4,23 @@
 #include <filesystem>
 
 #include "driver/program.h"
+#include "host/record_layout.h"
 
 namespace zota {
 
 namespace {
 
-void PutFixed16(std::string& out, std::size_t offset, std::int16_t value) {
-  auto v = static_cast<std::uint16_t>(value);
-  out[offset] = static_cast<char>(v & 0xff);
-  out[offset + 1] = static_cast<char>(v >> 8);
+std::string NativeName(const std::string& directory, std::string_view name) {
+  return directory + "/" + std::string(name);
 }
 
-void PutFixed32(std::string& out, std::size_t offset, std::int32_t value) {
-  auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<char>((v >> (8 * i)) & 0xff);
-}
-
+// The length byte tells a name's whole length, also past its field, so that a test can give the
+// reader a length byte that claims more than the field holds.
 std::string LengthPrefixedRecords(const std::vector<std::string>& names, std::size_t length,
                                   std::size_t offset, std::size_t max) {
   std::string out(names.size() * length, '\0');
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::size_t at = i * length + offset;
-    out[at] = static_cast<char>(names[i].size());
-    std::string padded = names[i].substr(0, max);
-    padded.resize(max, ' ');
-    out.replace(at + 1, max, padded);
+    PutLengthPrefixed(out, i * length + offset, max, names[i], names[i].size());
   }
   return out;
 }
@@ -36,37 +28,41 @@ std::string LengthPrefixedRecords(const std::vector<std::string>& names, std::si
 }  // namespace
 
 void BoardFiles::SetConferences(const std::vector<std::string>& names) {
-  WriteNativeFile(conference_dir_ + "/SFMCONF.DAT", LengthPrefixedRecords(names, 128, 3, 40));
+  WriteNativeFile(NativeName(conference_dir_, kConferenceFile),
+                  LengthPrefixedRecords(names, kConferenceRecordLength, kConferenceNameOffset,
+                                        kConferenceNameLength));
 }
 
 void BoardFiles::SetUsers(const std::vector<std::string>& names) {
-  WriteNativeFile(user_dir_ + "/SFUSERS.DAT", LengthPrefixedRecords(names, 315, 0, 30));
+  WriteNativeFile(
+      NativeName(user_dir_, kUserFile),
+      LengthPrefixedRecords(names, kUserRecordLength, kUserNameOffset, kUserNameLength));
 }
 
 std::string BoardFiles::LastReadPath(int conference) const {
-  std::string number = std::to_string(conference);
-  if (number.size() < 2) number = "0" + number;
-  return last_read_dir_ + "/SFMSG" + number + ".LMR";
+  return NativeName(last_read_dir_, LastReadFileBaseName(conference));
 }
 
 void BoardFiles::SetLastRead(int conference, const std::vector<std::int32_t>& pointers) {
-  std::string out(pointers.size() * 4, '\0');
-  for (std::size_t i = 0; i < pointers.size(); ++i) PutFixed32(out, i * 4, pointers[i]);
+  std::string out;
+  out.reserve(pointers.size() * kLastReadRecordLength);
+  for (std::int32_t pointer : pointers) AppendFixed32(out, pointer);
   WriteNativeFile(LastReadPath(conference), out);
 }
 
 void BoardFiles::SetPointer(int conference, int user, std::int32_t pointer) {
   std::string path = LastReadPath(conference);
   std::string out = NativeFileExists(path) ? ReadNativeFile(path) : std::string();
-  if (out.size() < static_cast<std::size_t>(user) * 4) out.resize(user * 4, '\0');
-  PutFixed32(out, (user - 1) * 4, pointer);
+  auto end = static_cast<std::size_t>(user) * kLastReadRecordLength;
+  if (out.size() < end) out.resize(end, '\0');
+  PutFixed32(out, end - kLastReadRecordLength, pointer);
   WriteNativeFile(path, out);
 }
 
 void BoardFiles::SetWhoIsOn(std::int16_t user_index) {
-  std::string out(8, '\0');
-  PutFixed16(out, 0, user_index);
-  WriteNativeFile(user_dir_ + "/SFWHOSON.DAT", out);
+  std::string out(kWhoIsOnRecordLength, '\0');
+  PutFixed16(out, kWhoIsOnUserIndexOffset, user_index);
+  WriteNativeFile(NativeName(user_dir_, kWhoIsOnFile), out);
 }
 
 ZotaFixture::ZotaFixture()

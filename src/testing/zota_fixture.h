@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
 
 namespace zota {

@@ -57,6 +57,12 @@ void AppendTwoDigits(std::string& out, int value) {
   out += static_cast<char>('0' + value % 10);
 }
 
+// Years 100 to 9999: the years a date can be shown for.
+void AppendFourDigits(std::string& out, int value) {
+  AppendTwoDigits(out, value / 100);
+  AppendTwoDigits(out, value % 100);
+}
+
 }  // namespace
 
 double DateNumber(const LocalTime& time) {
@@ -78,6 +84,12 @@ std::string FormatDate(double date_number, std::string_view pattern) {
     if (rest.starts_with("mmm")) {
       out += kMonthNames[date.month - 1];
       i += 3;
+    } else if (rest.starts_with("mm")) {
+      AppendTwoDigits(out, date.month);
+      i += 2;
+    } else if (rest.starts_with("yyyy")) {
+      AppendFourDigits(out, static_cast<int>(date.year));
+      i += 4;
     } else if (rest.starts_with("dd")) {
       AppendTwoDigits(out, date.day);
       i += 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/failure.h"
+#include "testing/fixed_clock.h"
 #include "textio/printed_number.h"
 #include "textio/text_reader.h"
 
@@ -43,6 +44,19 @@ TEST(DateNumberTest, FormatsTheDay) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDate(c.number, "mmm dd,yy"), c.mmm_dd_yy) << c.number;
     EXPECT_EQ(FormatDate(c.number, "dd mmm yy"), c.dd_mmm_yy) << c.number;
+  }
+}
+
+TEST(DateNumberTest, FormatsTheDayAsIso8601) {
+  static const struct {
+    double number;
+    const char* iso;
+  } cases[] = {
+      {35054.9999884259, "1995-12-21"}, {36585.5, "2000-02-29"}, {0, "1899-12-30"},
+      {-657434, "0100-01-01"},          {2958465, "9999-12-31"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatDate(c.number, "yyyy-mm-dd"), c.iso) << c.number;
   }
 }
 

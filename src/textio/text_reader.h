@@ -25,19 +25,21 @@ class TextReader {
  public:
   // `name` is the file's name as formed, for failures.
   TextReader(std::string content, std::string name);
-  // Reads the whole file: Failure 53 when it is missing, 76 when its directory is.
+  // Reads the whole file: Failure 53 (kFileNotFound) when it is missing, 76 (kPathNotFound) when
+  // its directory is.
   static TextReader Open(FileSystem& files, const std::string& name);
 
   // The characters up to the next CR, NUL bytes dropped; the CR and a LF after it are consumed.
-  // Failure 62 at the end of the file.
+  // Failure 62 (kInputPastEndOfFile) at the end of the file.
   std::string ReadLine();
   // As ReadLine, without copying: the view is valid while the reader lives. `has_nul` lines
   // (rare) are returned with their NULs; use ReadLine where that matters.
   std::string_view ReadLineView();
   bool AtEndOfFile() const { return position_ >= end_; }
 
-  // Reads one item per kind by the item rules (separators, quotes, blanks, NULs). Failure 62 at
-  // the end of the file, Failure 6 for a number outside its kind.
+  // Reads one item per kind by the item rules (separators, quotes, blanks, NULs). Failure 62
+  // (kInputPastEndOfFile) at the end of the file, Failure 6 (kOverflow) for a number outside its
+  // kind.
   std::vector<Item> ReadItems(std::initializer_list<ItemKind> kinds);
   Item ReadItem(ItemKind kind);
 
@@ -52,7 +54,7 @@ class TextReader {
 
 // Reads a typed line as exactly one item of `kind` (the keyboard question's rule); nullopt when
 // the line does not fit: letters after or instead of a number, or a further item after a comma.
-// Raises Failure 6 for a number outside its kind.
+// Raises Failure 6 (kOverflow) for a number outside its kind.
 std::optional<Item> ReadAnswerItem(std::string_view line, ItemKind kind);
 
 }  // namespace zota

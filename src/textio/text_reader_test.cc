@@ -9,21 +9,13 @@
 
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
+#include "testing/failure_matchers.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
 namespace {
 
 using namespace std::string_literals;
-
-int FailureCodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
 
 std::vector<std::string> AllLines(TextReader& reader) {
   std::vector<std::string> lines;
@@ -51,7 +43,7 @@ TEST(TextReaderTest, ReadsLinesUpToEachCr) {
   for (const auto& c : cases) {
     TextReader reader(c.content, "T");
     EXPECT_EQ(AllLines(reader), c.lines) << c.content;
-    EXPECT_EQ(FailureCodeOf([&] { reader.ReadLine(); }), kInputPastEndOfFile) << c.content;
+    EXPECT_THAT([&] { reader.ReadLine(); }, ThrowsFailure(kInputPastEndOfFile)) << c.content;
   }
 }
 
@@ -60,7 +52,7 @@ TEST(TextReaderTest, LineViewsPointIntoTheContent) {
   EXPECT_EQ(reader.ReadLineView(), "3: 150 ; 162 ");
   EXPECT_EQ(reader.ReadLineView(), "4: 1 ; 2 ");
   EXPECT_TRUE(reader.AtEndOfFile());
-  EXPECT_EQ(FailureCodeOf([&] { reader.ReadLineView(); }), kInputPastEndOfFile);
+  EXPECT_THAT([&] { reader.ReadLineView(); }, ThrowsFailure(kInputPastEndOfFile));
 }
 
 TEST(TextReaderTest, TextItems) {
@@ -90,7 +82,7 @@ TEST(TextReaderTest, TextItems) {
     }
     EXPECT_EQ(items, c.items) << c.content;
     EXPECT_TRUE(reader.AtEndOfFile()) << c.content;
-    EXPECT_EQ(FailureCodeOf([&] { reader.ReadItem(ItemKind::kText); }), kInputPastEndOfFile)
+    EXPECT_THAT([&] { reader.ReadItem(ItemKind::kText); }, ThrowsFailure(kInputPastEndOfFile))
         << c.content;
   }
 }
@@ -130,15 +122,10 @@ TEST(TextReaderTest, NumberItems) {
 
 TEST(TextReaderTest, NumberOutsideItsKindIsOverflowNamingTheFile) {
   TextReader reader("40000\r\n", "C:\\BBS\\ZOTA.WHO");
-  try {
-    reader.ReadItem(ItemKind::kInteger16);
-    FAIL();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kOverflow);
-    EXPECT_EQ(failure.file(), "C:\\BBS\\ZOTA.WHO");
-  }
+  EXPECT_THAT([&] { reader.ReadItem(ItemKind::kInteger16); },
+              ThrowsFailure(kOverflow, "C:\\BBS\\ZOTA.WHO"));
   TextReader huge("1E39", "T");
-  EXPECT_EQ(FailureCodeOf([&] { huge.ReadItem(ItemKind::kSingle); }), kOverflow);
+  EXPECT_THAT([&] { huge.ReadItem(ItemKind::kSingle); }, ThrowsFailure(kOverflow));
 }
 
 TEST(TextReaderTest, EndOfFileBeforeAnItemNamesTheFile) {
@@ -169,10 +156,11 @@ TEST(TextReaderTest, SixConfigurationItemsOnOneLineOrOnSix) {
     EXPECT_EQ(items[1].number, 3);
   }
   TextReader short_file("MY BBS\r\n3\r\nC:\\R.TXT\r\nC:\\BBS\r\nC:\\MSGS\r\n", "ZOTA.CFG");
-  EXPECT_EQ(FailureCodeOf([&] {
-              short_file.ReadItems({kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], kinds[5]});
-            }),
-            kInputPastEndOfFile);
+  EXPECT_THAT(
+      [&] {
+        short_file.ReadItems({kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], kinds[5]});
+      },
+      ThrowsFailure(kInputPastEndOfFile));
 }
 
 TEST(TextReaderTest, OpenReadsTheWholeFile) {
@@ -184,10 +172,10 @@ TEST(TextReaderTest, OpenReadsTheWholeFile) {
   EXPECT_EQ(reader.name(), name);
   EXPECT_EQ(reader.ReadItem(ItemKind::kDouble).number, 35054.5);
   EXPECT_TRUE(reader.AtEndOfFile());
-  EXPECT_EQ(FailureCodeOf([&] { TextReader::Open(files, temp.path() + "/MISSING"); }),
-            kFileNotFound);
-  EXPECT_EQ(FailureCodeOf([&] { TextReader::Open(files, temp.path() + "/NODIR/ZOTA.CFG"); }),
-            kPathNotFound);
+  EXPECT_THAT([&] { TextReader::Open(files, temp.path() + "/MISSING"); },
+              ThrowsFailure(kFileNotFound));
+  EXPECT_THAT([&] { TextReader::Open(files, temp.path() + "/NODIR/ZOTA.CFG"); },
+              ThrowsFailure(kPathNotFound));
 }
 
 TEST(AnswerItemTest, TextAnswers) {
@@ -245,7 +233,7 @@ TEST(AnswerItemTest, NumberAnswers) {
       EXPECT_EQ(item->number, *c.number) << '"' << c.line << '"';
     }
   }
-  EXPECT_EQ(FailureCodeOf([] { ReadAnswerItem("40000", ItemKind::kInteger16); }), kOverflow);
+  EXPECT_THAT([] { ReadAnswerItem("40000", ItemKind::kInteger16); }, ThrowsFailure(kOverflow));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace zota {
 // decimal number, an optional sign, digits, ".", an exponent with "E" or "D"; or "&H" hex and
 // "&O" octal. Stops at the first character that does not fit; 0 when there is no number.
 // An exponent letter without digits after it is not part of the number ("1E" gives 1). A value
-// beyond the range of a double raises Failure 6 (Overflow); one too small for it gives 0, so
+// beyond the range of a double raises Failure 6 (kOverflow); one too small for it gives 0, so
 // the result is always finite.
 double TextToNumber(std::string_view text);
 
@@ -26,10 +26,10 @@ struct NumberScan {
 NumberScan ScanNumber(std::string_view text);
 
 // Conversion to a kind: rounded to the nearest whole number with halves to even; outside the
-// kind's range raises Failure 6 (Overflow).
+// kind's range raises Failure 6 (kOverflow).
 std::int16_t ToInteger16(double value);
 std::int32_t ToInteger32(double value);
-// Rounded to single precision; beyond its range raises Failure 6.
+// Rounded to single precision; beyond its range raises Failure 6 (kOverflow).
 float ToSingle(double value);
 
 }  // namespace zota

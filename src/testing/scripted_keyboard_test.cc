@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "testing/scripted_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,18 @@
+// The figures as one self-contained web page: tables and bar charts in inline SVG, no script and
+// no other file, readable on a phone and a desktop, and printable.
+#ifndef ZOTA_REPORT_HTML_PAGE_H_
+#define ZOTA_REPORT_HTML_PAGE_H_
+
+#include <string>
+
+#include "report/report_figures.h"
+
+namespace zota {
+
+// Each kept conference and user is one bar (a rect of class "bar" whose height is its figure
+// over the list's largest, times the chart's height) and one table row. Names in UTF-8, escaped.
+std::string WriteHtmlPage(const ReportFigures& figures);
+
+}  // namespace zota
+
+#endif  // ZOTA_REPORT_HTML_PAGE_H_

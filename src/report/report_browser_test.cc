@@ -1,0 +1,157 @@
+// zota-report's web page in a real browser: headless Chromium lays it out at a phone's and a
+// desktop's width. The page is framed in a harness whose script measures the layout and writes
+// what it found into the harness, which --dump-dom then shows; the page itself has no script.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "report/report_program.h"
+#include "testing/shell_command.h"
+#include "testing/stats_fixture.h"
+
+namespace zota {
+namespace {
+
+using Json = nlohmann::json;
+
+// Run once the framed page has loaded: what its layout came to, written into the harness.
+constexpr std::string_view kMeasure = R"(<script>
+window.addEventListener('load', () => {
+  const frame = document.getElementById('page');
+  const doc = frame.contentDocument;
+  const width = doc.documentElement.clientWidth;
+  const overflowing = [...doc.querySelectorAll('body *')]
+      .filter(e => { const r = e.getBoundingClientRect(); return r.left < -0.5 || r.right > width + 0.5; })
+      .map(e => e.tagName);
+  const bars = id => [...doc.querySelectorAll('#' + id + ' rect.bar')]
+      .map(r => r.getBoundingClientRect().height);
+  const figures = id => [...doc.querySelectorAll('#' + id + ' tbody tr')]
+      .map(tr => Number(tr.children[2].textContent.replace(/,/g, '')));
+  const out = document.createElement('pre');
+  out.id = 'measured';
+  out.textContent = JSON.stringify({
+    width, scroll_width: doc.documentElement.scrollWidth, overflowing,
+    conference_bars: bars('conferences'), conference_figures: figures('conferences'),
+    user_bars: bars('users'), user_figures: figures('users')});
+  document.body.appendChild(out);
+});
+</script>)";
+
+// The page in a frame of `width` pixels: headless Chromium makes no window narrower than 500,
+// and a frame is a viewport of its own, media queries included.
+std::string Harness(const std::string& page, int width) {
+  std::string escaped;
+  for (char c : page) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else {
+      escaped += c;
+    }
+  }
+  return "<!DOCTYPE html>\n<html><body style=\"margin:0\"><iframe id=\"page\" style=\"width:" +
+         std::to_string(width) + "px;height:3000px;border:0\" srcdoc=\"" + escaped +
+         "\"></iframe>" + std::string(kMeasure) + "</body></html>\n";
+}
+
+bool ChromiumAvailable() { return RunShell("command -v chromium >/dev/null 2>&1").status == 0; }
+
+class ReportBrowserTest : public StatsFixture {
+ protected:
+  void SetUp() override {
+    if (!ChromiumAvailable()) {
+      GTEST_SKIP() << "chromium is not installed: no browser to lay the page out";
+    }
+    scratch_ = temp_.MakeDirectory("browser");
+  }
+
+  // Chromium run headless at `width` pixels; the profile is the test's own, so that tests run
+  // side by side do not share one.
+  ShellResult Chromium(int width, const std::string& arguments) {
+    return RunShell(
+        "chromium --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --hide-scrollbars "
+        "--user-data-dir=" +
+        ShellQuote(scratch_ + "/profile") + " --window-size=" + std::to_string(width) + ",900 " +
+        arguments + " 2>/dev/null");
+  }
+
+  Json Measure(const std::string& page, int width) {
+    const std::string file = scratch_ + "/measured.html";
+    WriteNativeFile(file, Harness(page, width));
+    ShellResult dom = Chromium(1400, "--dump-dom " + ShellQuote("file://" + file));
+    const std::string open = "<pre id=\"measured\">";
+    std::size_t at = dom.output.find(open);
+    if (at == std::string::npos) return Json();
+    at += open.size();
+    // The text holds no markup; only its quotes come back escaped.
+    std::string text = dom.output.substr(at, dom.output.find("</pre>", at) - at);
+    for (std::size_t q; (q = text.find("&quot;")) != std::string::npos;) text.replace(q, 6, "\"");
+    return Json::parse(text);
+  }
+
+  std::string scratch_;
+};
+
+// Each bar's height over its figure is the same for every bar of a chart.
+void ExpectBarsFollowFigures(const Json& bars, const Json& figures, const std::string& what) {
+  ASSERT_EQ(bars.size(), figures.size()) << what;
+  ASSERT_FALSE(bars.empty()) << what;
+  const double scale = bars[0].get<double>() / figures[0].get<double>();
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_NEAR(bars[i].get<double>(), figures[i].get<double>() * scale, 0.5) << what << " " << i;
+  }
+}
+
+TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesktop) {
+  // The widest content the page can get: names of the most characters the board keeps, with no
+  // blank to break them at, and eight-digit figures.
+  // User u reads u million messages in conference u and one in conference 1.
+  std::vector<std::string> conferences, users;
+  for (int n = 1; n <= 11; ++n) {
+    conferences.push_back("Area " + std::to_string(n));
+    users.push_back("User " + std::to_string(n));
+  }
+  conferences.push_back("TheConferenceWithTheLongestNameYetAtAll!");
+  users.push_back("ACallerWithThirtyLettersAtAll!");
+  board_.SetConferences(conferences);
+  board_.SetUsers(users);
+  for (int u = 1; u <= 12; ++u) {
+    WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{u, 0, u * 1'000'000}, {1, 0, 1}});
+  }
+  const std::string page_file = scratch_ + "/report.html";
+  ReportResult made =
+      RunReport(files_, clock_, caller_dir_, {"--format", "html", "--output", page_file});
+  ASSERT_EQ(made.exit_code, 0) << made.standard_error;
+  const std::string page = ReadNativeFile(page_file);
+
+  for (int width : {375, 1280}) {
+    Json measured = Measure(page, width);
+    ASSERT_TRUE(measured.is_object()) << width;
+    EXPECT_EQ(measured["width"], width);
+    EXPECT_EQ(measured["scroll_width"], width);
+    EXPECT_EQ(measured["overflowing"], Json::array()) << width;
+    ExpectBarsFollowFigures(measured["conference_bars"], measured["conference_figures"],
+                            "conferences at " + std::to_string(width));
+    ExpectBarsFollowFigures(measured["user_bars"], measured["user_figures"],
+                            "users at " + std::to_string(width));
+    EXPECT_EQ(measured["conference_figures"][0], 12'000'000) << width;
+    EXPECT_EQ(measured["conference_figures"][9], 3'000'000) << width;
+    EXPECT_GT(measured["conference_bars"][0].get<double>(), 100) << width;
+
+    // The page as a visitor sees it; looked at by eye once, kept for a look after a change.
+    const std::string shot = scratch_ + "/report-" + std::to_string(width) + ".png";
+    Chromium(width, "--screenshot=" + ShellQuote(shot) + " " + ShellQuote("file://" + page_file));
+    const std::string png = ReadNativeFile(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The width in the IHDR chunk, big-endian at offset 16.
+    const auto byte = [&](int i) { return static_cast<unsigned char>(png[16 + i]); };
+    EXPECT_EQ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3), width);
+  }
+}
+
+}  // namespace
+}  // namespace zota

@@ -1,0 +1,142 @@
+#include "report/report_options.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace zota {
+
+const std::string_view kReportUsage =
+    "usage: zota-report [--format ansi|ascii|csv|json|html] [--top N] [--exclude-user LIST]\n"
+    "                   [--exclude-conference LIST] [--output FILE] [--dir DIR]\n";
+
+const std::string_view kReportHelp =
+    "zota-report: the figures of the present counting period, read from the tally files\n"
+    "\n"
+    "  --format F               ansi (a CP437 bulletin with colours), ascii (the same in plain\n"
+    "                           text; the default), csv, json or html\n"
+    "  --top N                  rows per list, most read first (default 10; 0 for all)\n"
+    "  --exclude-user LIST      user numbers left out of every figure, e.g. 1,2\n"
+    "  --exclude-conference LIST  conference numbers left out of every figure\n"
+    "  --output FILE            written whole under a working name, then renamed into place;\n"
+    "                           standard output otherwise\n"
+    "  --dir DIR                the caller directory (the current directory otherwise)\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 done, 2 a bad command line, 255 a failure (its text on standard error).\n";
+
+namespace {
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number from 0 to `most`, written in digits only.
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most) {
+  if (!IsDigits(text) || text.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  if (value > most) return std::nullopt;
+  return value;
+}
+
+std::vector<std::int32_t> NumberList(std::string_view option, std::string_view list) {
+  std::vector<std::int32_t> numbers;
+  std::string_view text = list;
+  while (true) {
+    std::size_t comma = text.find(',');
+    std::optional<std::int64_t> number =
+        WholeNumber(text.substr(0, comma), std::numeric_limits<std::int32_t>::max());
+    if (!number || *number < 1) {
+      throw UsageError(std::string(option) +
+                       " takes numbers of 1 or more separated by commas, not \"" +
+                       std::string(list) + "\"");
+    }
+    numbers.push_back(static_cast<std::int32_t>(*number));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+ReportFormat FormatNamed(std::string_view name) {
+  static const struct {
+    std::string_view name;
+    ReportFormat format;
+  } kFormats[] = {{"ansi", ReportFormat::kAnsi},
+                  {"ascii", ReportFormat::kAscii},
+                  {"csv", ReportFormat::kCsv},
+                  {"json", ReportFormat::kJson},
+                  {"html", ReportFormat::kHtml}};
+  for (const auto& f : kFormats) {
+    if (f.name == name) return f.format;
+  }
+  throw UsageError("--format takes ansi, ascii, csv, json or html, not \"" + std::string(name) +
+                   "\"");
+}
+
+bool Contains(const std::vector<std::int32_t>& sorted, std::int32_t number) {
+  return std::binary_search(sorted.begin(), sorted.end(), number);
+}
+
+}  // namespace
+
+bool ReportOptions::ExcludesUser(std::int32_t user) const { return Contains(excluded_users, user); }
+
+bool ReportOptions::ExcludesConference(std::int32_t conference) const {
+  return Contains(excluded_conferences, conference);
+}
+
+ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
+  ReportOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (argument == "--help") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      options.version = true;
+      continue;
+    }
+    std::string_view name = argument.substr(0, argument.find('='));
+    static constexpr std::string_view kWithValue[] = {
+        "--format", "--top", "--exclude-user", "--exclude-conference", "--output", "--dir"};
+    if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
+      throw UsageError(argument.starts_with("-")
+                           ? "unknown option " + std::string(argument)
+                           : "unexpected argument \"" + std::string(argument) + "\"");
+    }
+    std::string value;
+    if (name.size() < argument.size()) {
+      value = argument.substr(name.size() + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      throw UsageError(std::string(name) + " needs a value");
+    }
+    if (name == "--format") {
+      options.format = FormatNamed(value);
+    } else if (name == "--top") {
+      std::optional<std::int64_t> top = WholeNumber(value, std::numeric_limits<int>::max());
+      if (!top) throw UsageError("--top takes a whole number of 0 or more, not \"" + value + "\"");
+      options.top = static_cast<int>(*top);
+    } else if (name == "--exclude-user") {
+      options.excluded_users = NumberList(name, value);
+    } else if (name == "--exclude-conference") {
+      options.excluded_conferences = NumberList(name, value);
+    } else if (value.empty()) {
+      throw UsageError(std::string(name) + " needs a name");
+    } else if (name == "--output") {
+      options.output = value;
+    } else {
+      options.directory = value;
+    }
+  }
+  return options;
+}
+
+}  // namespace zota

@@ -1,0 +1,99 @@
+#include "report/report_program.h"
+
+#include <new>
+
+#include "console/screen.h"
+#include "context/run_context.h"
+#include "driver/configuration.h"
+#include "platform/failure.h"
+#include "platform/keyboard.h"
+#include "report/bulletin.h"
+#include "report/csv_report.h"
+#include "report/html_page.h"
+#include "report/json_report.h"
+#include "report/report_figures.h"
+#include "report/report_options.h"
+#include "report/report_output.h"
+
+namespace zota {
+
+namespace {
+
+constexpr std::string_view kVersion = "zota-report 1.0\n";
+
+std::string FromDirectory(const std::string& directory, const std::string& name) {
+  if (name.starts_with('/')) return name;
+  return directory + "/" + name;
+}
+
+std::string WriteReport(const ReportFigures& figures, ReportFormat format) {
+  switch (format) {
+    case ReportFormat::kAnsi:
+      return WriteBulletin(figures, BulletinStyle::kAnsi);
+    case ReportFormat::kAscii:
+      return WriteBulletin(figures, BulletinStyle::kAscii);
+    case ReportFormat::kCsv:
+      return WriteCsvReport(figures);
+    case ReportFormat::kJson:
+      return WriteJsonReport(figures);
+    case ReportFormat::kHtml:
+      return WriteHtmlPage(figures);
+  }
+  return {};
+}
+
+void Report(FileSystem& files, Clock& clock, const std::string& current_directory,
+            const ReportOptions& options, ReportResult& result) {
+  // The report shows nothing on a screen and asks nothing; the shared steps take a run context.
+  Screen screen;
+  NoKeyboard keyboard;
+  RunContext context{files, screen, keyboard, clock,
+                     options.directory.empty()
+                         ? current_directory
+                         : FromDirectory(current_directory, options.directory)};
+  Configuration config = ReadConfiguration(context);
+  std::string report = WriteReport(GatherReportFigures(context, config, options), options.format);
+  if (options.output.empty()) {
+    result.standard_output = std::move(report);
+  } else {
+    WriteReportFile(files, FromDirectory(current_directory, options.output), report);
+  }
+}
+
+}  // namespace
+
+ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
+                       const std::vector<std::string>& arguments) {
+  ReportResult result;
+  ReportOptions options;
+  try {
+    options = ParseReportOptions(arguments);
+  } catch (const UsageError& error) {
+    result.exit_code = 2;
+    result.standard_error = "zota-report: " + std::string(error.what()) + "\n";
+    result.standard_error += kReportUsage;
+    return result;
+  }
+  if (options.help) {
+    result.standard_output = std::string(kReportUsage) + "\n" + std::string(kReportHelp);
+    return result;
+  }
+  if (options.version) {
+    result.standard_output = kVersion;
+    return result;
+  }
+  try {
+    try {
+      Report(files, clock, current_directory, options, result);
+    } catch (const std::bad_alloc&) {
+      throw Failure(kOutOfMemory);
+    }
+  } catch (const Failure& failure) {
+    result.exit_code = 255;
+    result.standard_output.clear();
+    result.standard_error = failure.ReportLine() + "\n";
+  }
+  return result;
+}
+
+}  // namespace zota

@@ -1,0 +1,437 @@
+#include "report/report_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/stats_fixture.h"
+#include "textio/printed_number.h"
+
+namespace zota {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Right(const std::string& text, std::size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class ReportTest : public StatsFixture {
+ protected:
+  ReportResult RunReportWith(const std::vector<std::string>& arguments) {
+    return RunReport(files_, clock_, caller_dir_, arguments);
+  }
+
+  // Chat 100 read by 2, General 25 by 3 (one of them the stray ZOTA.DAT), Files 25 by 2 (a tie,
+  // General first by number), Quiet 0; Alice 1254 (1155 of it in conference 6, which the board
+  // no longer has), Bob and Dave 25 each, Carol 0.
+  void SmallBoard() {
+    board_.SetConferences({"General", "  Chat  ", "Quiet", "Files"});
+    board_.SetUsers({"Alice", "Bob", "Carol", "Dave"});
+    WriteTally("ZOTA1.DAT", {{1, 100, 120}, {2, 0, 79}, {6, 0, 1155}});
+    WriteTally("ZOTA2.DAT", {{1, 0, 4}, {3, 9, 9}, {4, 10, 31}});
+    WriteTally("ZOTA3.DAT", {{1, 5, 5}});
+    WriteTally("ZOTA4.DAT", {{4, 0, 4}, {2, 0, 21}});
+    WriteTally("ZOTA.DAT", {{1, 0, 1}});
+  }
+};
+
+TEST_F(ReportTest, WritesEachFormatOfASmallBoard) {
+  SmallBoard();
+  const std::string title = "My Board: Message Statistics from 07 Dec 95 to 21 Dec 95.";
+  const std::string bar_chat(49, '#'), bar_small(12, '#'), bar_one(1, '#');
+  const std::string ascii = Lines({
+      std::string(11, ' ') + title,
+      PadTo(" Conference", 63) + "Msgs read Readers",
+      PadTo(" Chat", 13) + bar_chat + " " + Right("100", 9) + " " + Right("2", 7),
+      PadTo(PadTo(" General", 13) + bar_small, 62) + " " + Right("25", 9) + " " + Right("3", 7),
+      PadTo(PadTo(" Files", 13) + bar_small, 62) + " " + Right("25", 9) + " " + Right("2", 7),
+      PadTo(" Reader", 63) + "Msgs read",
+      PadTo(" Alice", 13) + std::string(49, '#') + " " + Right("1,254", 9),
+      PadTo(PadTo(" Bob", 13) + bar_one, 62) + " " + Right("25", 9),
+      PadTo(PadTo(" Dave", 13) + bar_one, 62) + " " + Right("25", 9),
+  });
+
+  // The same rows in colour, the bars in CP437 blocks with half cells: General's 25 of 100 is
+  // 24.5 half cells, shown as 12 and a half.
+  const std::string full(1, '\xDB'), half(1, '\xDD');
+  auto blocks = [&](int n) {
+    std::string bar;
+    for (int i = 0; i < n; ++i) bar += full;
+    return bar;
+  };
+  auto conference_row = [&](const std::string& name, const std::string& bar, int bar_cells,
+                            const std::string& read, const std::string& readers) {
+    return "\x1b[0;37m " + PadTo(name, 11) + " \x1b[1;32m" + bar +
+           std::string(49 - bar_cells, ' ') + " \x1b[1;37m" + Right(read, 9) + " \x1b[0;36m" +
+           Right(readers, 7) + "\x1b[0m";
+  };
+  auto user_row = [&](const std::string& name, const std::string& bar, int bar_cells,
+                      const std::string& read) {
+    return "\x1b[0;37m " + PadTo(name, 11) + " \x1b[1;33m" + bar +
+           std::string(49 - bar_cells, ' ') + " \x1b[1;37m" + Right(read, 9) + "\x1b[0m";
+  };
+  const std::string ansi = Lines({
+      "\x1b[1;37;44m" + std::string(11, ' ') + title + std::string(11, ' ') + "\x1b[0m",
+      "\x1b[1;36m" + PadTo(" Conference", 63) + "Msgs read Readers\x1b[0m",
+      conference_row("Chat", blocks(49), 49, "100", "2"),
+      conference_row("General", blocks(12) + half, 13, "25", "3"),
+      conference_row("Files", blocks(12) + half, 13, "25", "2"),
+      "\x1b[1;36m" + PadTo(" Reader", 63) + "Msgs read\x1b[0m",
+      user_row("Alice", blocks(49), 49, "1,254"),
+      user_row("Bob", blocks(1), 1, "25"),
+      user_row("Dave", blocks(1), 1, "25"),
+  });
+
+  const std::string csv = Lines({"conference,name,messages read,readers", "2,Chat,100,2",
+                                 "1,General,25,3", "4,Files,25,2", "", "user,name,messages read",
+                                 "1,Alice,1254", "2,Bob,25", "4,Dave,25"});
+
+  static const struct {
+    const char* format;
+    const std::string& expected;
+  } cases[] = {{"ascii", ascii}, {"ansi", ansi}, {"csv", csv}};
+  for (const auto& c : cases) {
+    ReportResult result = RunReportWith({"--format", c.format});
+    EXPECT_EQ(result.exit_code, 0) << c.format;
+    EXPECT_EQ(result.standard_error, "") << c.format;
+    EXPECT_EQ(result.standard_output, c.expected) << c.format;
+  }
+  EXPECT_EQ(RunReportWith({}).standard_output, ascii) << "ascii is the default";
+
+  ReportResult json = RunReportWith({"--format=json"});
+  EXPECT_EQ(json.exit_code, 0);
+  EXPECT_EQ(Json::parse(json.standard_output), Json::parse(R"({
+    "board": "My Board",
+    "period": {"start": "1995-12-07", "end": "1995-12-21"},
+    "conferences": [
+      {"number": 2, "name": "Chat", "messages_read": 100, "readers": 2},
+      {"number": 1, "name": "General", "messages_read": 25, "readers": 3},
+      {"number": 4, "name": "Files", "messages_read": 25, "readers": 2}],
+    "users": [
+      {"number": 1, "name": "Alice", "messages_read": 1254},
+      {"number": 2, "name": "Bob", "messages_read": 25},
+      {"number": 4, "name": "Dave", "messages_read": 25}],
+    "totals": {"messages_read": 150, "readers": 3}})"));
+  EXPECT_TRUE(json.standard_output.starts_with("{\n  \"board\": \"My Board\",\n"));
+}
+
+TEST_F(ReportTest, KeepsTheTopRowsAndLeavesExcludedUsersAndConferencesOutOfEveryFigure) {
+  SmallBoard();
+  // Without Alice's tally and conference 2: General 4 + 1 by Bob and the stray file, Files 25
+  // by Bob and Dave; Bob 4 + 21, Dave 4.
+  static const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"--exclude-user", "1", "--exclude-conference=2"},
+       {"conference,name,messages read,readers", "4,Files,25,2", "1,General,5,2", "",
+        "user,name,messages read", "2,Bob,25", "4,Dave,4"}},
+      {{"--exclude-user", "3,1,1", "--exclude-conference", "2,9"},
+       {"conference,name,messages read,readers", "4,Files,25,2", "1,General,5,2", "",
+        "user,name,messages read", "2,Bob,25", "4,Dave,4"}},
+      {{"--top", "1"},
+       {"conference,name,messages read,readers", "2,Chat,100,2", "", "user,name,messages read",
+        "1,Alice,1254"}},
+      {{"--top", "0", "--exclude-user", "1,2,4"},
+       {"conference,name,messages read,readers", "1,General,1,1", "", "user,name,messages read"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--format=csv");
+    ReportResult result = RunReportWith(arguments);
+    EXPECT_EQ(result.exit_code, 0) << arguments[1];
+    EXPECT_EQ(result.standard_output, Lines(c.lines)) << arguments[1];
+  }
+  // The totals count every listed row, not only those kept.
+  Json top = Json::parse(RunReportWith({"--format", "json", "--top", "1"}).standard_output);
+  EXPECT_EQ(top["totals"], Json::parse(R"({"messages_read": 150, "readers": 3})"));
+  Json excluded = Json::parse(
+      RunReportWith({"--format", "json", "--exclude-user", "1", "--exclude-conference", "2"})
+          .standard_output);
+  EXPECT_EQ(excluded["totals"], Json::parse(R"({"messages_read": 30, "readers": 2})"));
+}
+
+// The figures of `zota /C3`'s report file: conference number to messages read and readers, user
+// name to total, each as the file shows it.
+struct TextReportFigures {
+  std::map<int, std::pair<std::string, std::string>> conferences;
+  std::map<std::string, std::string> users;
+};
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+TextReportFigures ReadTextReport(const std::string& report) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < report.size(); at = report.find("\r\n", at) + 2) {
+    lines.push_back(report.substr(at, report.find("\r\n", at) - at));
+  }
+  TextReportFigures figures;
+  bool users = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.find("Users Name") != std::string::npos) users = true;
+    if (!users && line.starts_with("  #")) {
+      // A figure in exponent form runs past column 65: the readers go to the next line.
+      std::string read = Trimmed(line.substr(53));
+      std::string readers;
+      if (std::size_t blank = read.find(' '); blank != std::string::npos) {
+        readers = Trimmed(read.substr(blank));
+        read.resize(blank);
+      } else {
+        readers = Trimmed(lines.at(++i));
+      }
+      figures.conferences[std::stoi(line.substr(3, 8))] = {read, readers};
+    } else if (users && line.size() > 52 && std::isdigit(static_cast<unsigned char>(line[52]))) {
+      figures.users[Trimmed(line.substr(18, 34))] = line.substr(52);
+    }
+  }
+  return figures;
+}
+
+TEST_F(ReportTest, EveryFigureEqualsWhatTheTextReportWrites) {
+  // Random tallies: negative reading, conferences the board no longer has, a stray ZOTA.DAT,
+  // and one conference whose total is beyond single precision's whole numbers.
+  std::mt19937 random(7);
+  std::vector<std::string> conference_names, user_names;
+  for (int c = 1; c <= 30; ++c) conference_names.push_back("Area " + std::to_string(c));
+  for (int u = 1; u <= 60; ++u) user_names.push_back("User " + std::to_string(u));
+  board_.SetConferences(conference_names);
+  board_.SetUsers(user_names);
+  for (int u = 1; u <= 60; ++u) {
+    std::vector<Line> lines;
+    for (int c = 1; c <= 32; ++c) {
+      if (random() % 3 != 0) continue;
+      const std::int32_t start = static_cast<std::int32_t>(random() % 5000);
+      lines.push_back({c, start, start + static_cast<std::int32_t>(random() % 400) - 50});
+    }
+    lines.push_back({30, 0, 30'000'000 + static_cast<std::int32_t>(random() % 1000)});
+    WriteTally("ZOTA" + std::to_string(u) + ".DAT", lines);
+  }
+  WriteTally("ZOTA.DAT", {{3, 0, 17}});
+
+  ASSERT_EQ(RunStats("/C3"), 0);
+  TextReportFigures text = ReadTextReport(Report());
+  ASSERT_GT(text.conferences.size(), 25u);
+  ASSERT_TRUE(text.conferences.at(30).first.ends_with("E+09")) << text.conferences.at(30).first;
+  ASSERT_GT(text.users.size(), 50u);
+
+  ReportResult result = RunReportWith({"--format", "json", "--top", "0"});
+  ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+  Json json = Json::parse(result.standard_output);
+  std::map<int, std::pair<std::string, std::string>> conferences;
+  for (const Json& c : json["conferences"]) {
+    // The text report prints the single-precision figure: so must the figure here be one.
+    auto figure = [](const Json& value) {
+      std::string printed = NumberToPrintedText(static_cast<float>(value.get<double>()));
+      EXPECT_EQ(static_cast<float>(value.get<double>()), value.get<double>());
+      return Trimmed(printed);
+    };
+    conferences[c["number"].get<int>()] = {figure(c["messages_read"]), figure(c["readers"])};
+  }
+  EXPECT_EQ(conferences, text.conferences);
+  std::map<std::string, std::string> users;
+  for (const Json& u : json["users"]) {
+    users[u["name"].get<std::string>()] =
+        FormatNumber(u["messages_read"].get<double>(), "##,###,###");
+  }
+  EXPECT_EQ(users, text.users);
+}
+
+TEST_F(ReportTest, ShowsNamesWithControlBytesAndQuotesSafely) {
+  board_.SetConferences({"<b>Fish & \"Chips\"</b>", "a,b"});
+  board_.SetUsers({std::string("Eve \x1b[2J \"Q\"\x01\x82t\xE1", 16), "O'Brien, Pat"});
+  WriteTally("ZOTA1.DAT", {{1, 0, 5}, {2, 0, 1}});
+  WriteTally("ZOTA2.DAT", {{2, 0, 3}});
+
+  std::string csv = RunReportWith({"--format", "csv"}).standard_output;
+  EXPECT_EQ(csv,
+            Lines({"conference,name,messages read,readers", "1,\"<b>Fish & \"\"Chips\"\"</b>\",5,1",
+                   "2,\"a,b\",4,2", "", "user,name,messages read", "1,\"Eve ←[2J \"\"Q\"\"☺étß\",6",
+                   "2,\"O'Brien, Pat\",3"}));
+
+  Json json = Json::parse(RunReportWith({"--format", "json"}).standard_output);
+  EXPECT_EQ(json["conferences"][0]["name"], "<b>Fish & \"Chips\"</b>");
+  EXPECT_EQ(json["users"][0]["name"], "Eve ←[2J \"Q\"☺étß");
+
+  // No byte below 32 reaches a caller's terminal but the escapes of the colours.
+  std::string ansi = RunReportWith({"--format", "ansi"}).standard_output;
+  EXPECT_NE(ansi.find(" Eve ?[2J \"Q\"?\x82t\xE1"), std::string::npos);
+  std::string ascii = RunReportWith({"--format", "ascii"}).standard_output;
+  EXPECT_NE(ascii.find(" Eve ?[2J \"Q\"?et? "), std::string::npos);
+  for (char c : ascii) {
+    EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c < 127)) << static_cast<int>(c);
+  }
+
+  std::string html = RunReportWith({"--format", "html"}).standard_output;
+  EXPECT_NE(html.find("&lt;b&gt;Fish &amp; &quot;Chips&quot;&lt;/b&gt;"), std::string::npos);
+  EXPECT_NE(html.find("Eve ←[2J &quot;Q&quot;☺étß"), std::string::npos);
+  EXPECT_NE(html.find("O&#39;Brien, Pat"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+}
+
+TEST_F(ReportTest, WritesTheOutputFileWholeAndReadsTheStoreOnly) {
+  SmallBoard();
+  WriteTally("ZOTA7.TMP", {{1, 0, 9}});  // left by a stopped run: not a tally to count
+  const std::vector<std::string> before = OwnFileNames();
+  const std::string bulletin = temp_.path() + "/BULLETIN.ANS";
+  WriteNativeFile(bulletin, "last month's\r\n");
+
+  ReportResult result = RunReportWith({"--format", "csv", "--output", bulletin});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_TRUE(ReadNativeFile(bulletin).starts_with("conference,name,messages read,readers\r\n2,"));
+  EXPECT_FALSE(NativeFileExists(bulletin + ".WRK"));
+  // No rename, no lock: the caller directory is as it was, the leftover .TMP included.
+  EXPECT_EQ(OwnFileNames(), before);
+  EXPECT_FALSE(OwnExists("ZOTA.LCK"));
+
+  // A name relative to the directory the run started in.
+  result = RunReportWith({"--output", "relative.txt", "--top", "1"});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  EXPECT_EQ(ReadOwn("relative.txt").substr(0, 11), std::string(11, ' '));
+}
+
+TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
+  SmallBoard();
+  const std::string elsewhere = temp_.MakeDirectory("elsewhere");
+  ReportResult result =
+      RunReport(files_, clock_, elsewhere, {"--dir", "../node", "--format", "csv", "--top", "1"});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  EXPECT_EQ(result.standard_output, Lines({"conference,name,messages read,readers", "2,Chat,100,2",
+                                           "", "user,name,messages read", "1,Alice,1254"}));
+  result = RunReport(files_, clock_, elsewhere, {"--format", "csv"});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.standard_error, "File not found: " + elsewhere + "\\ZOTA.CFG\n");
+}
+
+// The failure line of a `zota /C3` run: the row above "Press any key to return to system".
+std::string FailureLineOf(const SnapshotKeyboard& keys) {
+  const Screen& screen = keys.screens().back();
+  for (int row = 2; row <= Screen::kRows; ++row) {
+    if (screen.TrimmedRow(row) == "Press any key to return to system") {
+      return screen.TrimmedRow(row - 1);
+    }
+  }
+  return "";
+}
+
+TEST_F(ReportTest, BadInputFailsAsInTheStatisticsAndWritesNothing) {
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"a conference above 1,000",
+       [this] {
+         WriteTally("ZOTA2.DAT", {{1, 0, 4}, {1001, 0, 1}});
+       }},
+      {"a conference beyond 16 bits", [this] { WriteOwn("ZOTA2.DAT", "70000: 0 ; 5 \r\n"); }},
+      {"a pointer beyond 32 bits", [this] { WriteOwn("ZOTA4.DAT", "2: 0 ; 99999999999 \r\n"); }},
+      {"a total beyond 32 bits",
+       [this] {
+         WriteTally("ZOTA1.DAT", {{1, 0, 2'000'000'000}, {2, 0, 2'000'000'000}});
+       }},
+      {"no ZOTADATE", [this] { std::filesystem::remove(caller_dir_ + "/ZOTADATE"); }},
+      {"an empty ZOTADATE", [this] { WriteOwn("ZOTADATE", ""); }},
+      {"more than 1,000 conferences",
+       [this] { board_.SetConferences(std::vector<std::string>(1001, "Area")); }},
+      {"no user directory", [this] { std::filesystem::remove_all(board_.user_dir()); }},
+      {"no ZOTA.CFG", [this] { std::filesystem::remove(caller_dir_ + "/ZOTA.CFG"); }},
+  };
+  for (const auto& c : cases) {
+    SmallBoard();
+    c.spoil();
+    const std::string bulletin = temp_.path() + "/BULLETIN.TXT";
+    WriteNativeFile(bulletin, "last month's\r\n");
+
+    ASSERT_EQ(RunStats("/C3"), 255) << c.what;
+    const std::string zota_line = FailureLineOf(keys_);
+    ASSERT_FALSE(zota_line.empty()) << c.what;
+
+    for (const char* format : {"ascii", "ansi", "csv", "json", "html"}) {
+      ReportResult result = RunReportWith({"--format", format});
+      EXPECT_EQ(result.exit_code, 255) << c.what;
+      EXPECT_EQ(result.standard_output, "") << c.what;
+      EXPECT_EQ(result.standard_error, zota_line + "\n") << c.what << ", " << format;
+    }
+    ReportResult result = RunReportWith({"--output", bulletin});
+    EXPECT_EQ(result.exit_code, 255) << c.what;
+    EXPECT_EQ(ReadNativeFile(bulletin), "last month's\r\n") << c.what;
+    EXPECT_FALSE(NativeFileExists(bulletin + ".WRK")) << c.what;
+
+    // Mend the board for the next case.
+    std::filesystem::remove_all(board_.user_dir());
+    std::filesystem::create_directories(board_.user_dir());
+    for (const std::string& name : OwnFileNames())
+      std::filesystem::remove(caller_dir_ + "/" + name);
+    WriteConfiguration();
+    WriteResetDate(35040.5);
+    std::filesystem::remove(report_path_);
+  }
+}
+
+TEST_F(ReportTest, AnOutputFileThatCannotBeWrittenFailsWithTheFileLayersText) {
+  SmallBoard();
+  ReportResult result = RunReportWith({"--output", temp_.path() + "/missing/BULLETIN.TXT"});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.standard_error,
+            "Path not found: " + temp_.path() + "/missing/BULLETIN.TXT.WRK\n");
+  EXPECT_EQ(result.standard_output, "");
+}
+
+TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* problem;
+  } cases[] = {
+      {{"--format", "pdf"}, "--format takes ansi, ascii, csv, json or html, not \"pdf\""},
+      {{"--top", "-1"}, "--top takes a whole number of 0 or more, not \"-1\""},
+      {{"--top=ten"}, "--top takes a whole number of 0 or more, not \"ten\""},
+      {{"--top"}, "--top needs a value"},
+      {{"--exclude-user", "1,,2"},
+       "--exclude-user takes numbers of 1 or more separated by commas, not \"1,,2\""},
+      {{"--exclude-conference", "0"},
+       "--exclude-conference takes numbers of 1 or more separated by commas, not \"0\""},
+      {{"--output="}, "--output needs a name"},
+      {{"--colour"}, "unknown option --colour"},
+      {{"json"}, "unexpected argument \"json\""},
+  };
+  for (const auto& c : cases) {
+    ReportResult result = RunReportWith(c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.problem;
+    EXPECT_EQ(result.standard_output, "") << c.problem;
+    EXPECT_EQ(result.standard_error, "zota-report: " + std::string(c.problem) +
+                                         "\nusage: zota-report [--format ansi|ascii|csv|json|html]"
+                                         " [--top N] [--exclude-user LIST]\n"
+                                         "                   [--exclude-conference LIST]"
+                                         " [--output FILE] [--dir DIR]\n")
+        << c.problem;
+  }
+  ReportResult help = RunReportWith({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.standard_output.starts_with("usage: zota-report [--format"))
+      << help.standard_output;
+  ReportResult version = RunReportWith({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.standard_output, "zota-report 1.0\n");
+}
+
+}  // namespace
+}  // namespace zota

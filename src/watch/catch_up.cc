@@ -1,0 +1,196 @@
+#include "watch/catch_up.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <unordered_set>
+
+#include "calls/log_off_tally.h"
+#include "calls/tally_merge.h"
+#include "host/host_file.h"
+#include "store/run_lock.h"
+#include "store/tally_file_name.h"
+#include "textio/text_reader.h"
+
+namespace zota {
+
+namespace {
+
+constexpr std::string_view kLastReadPattern = "SFMSG*.LMR";
+// Above this many files to look for, one listing of the directory costs less than looking
+// each up (a name not there as written costs a listing by itself).
+constexpr std::size_t kLookupsBeforeListing = 8;
+
+// "SFMSG03.LMR": the name a listing gives for conference 3's file.
+std::string LastReadListedName(int conference) { return LastReadFileBaseName(conference); }
+
+}  // namespace
+
+CatchUp::CatchUp(std::string conference_directory, std::string last_read_directory)
+    : conference_directory_(std::move(conference_directory)),
+      last_read_directory_(std::move(last_read_directory)) {}
+
+void CatchUp::LastReadFileChanged(int conference) {
+  if (conference > 0) changed_conferences_.insert(conference);
+}
+
+void CatchUp::ConferenceFileChanged() { conference_file_changed_ = true; }
+
+void CatchUp::EverythingChanged() {
+  conference_file_changed_ = true;
+  all_changed_ = true;
+}
+
+bool CatchUp::pending() const {
+  return conference_file_changed_ || all_changed_ || !changed_conferences_.empty() ||
+         !retry_users_.empty();
+}
+
+bool CatchUp::ReadConferenceCount(RunContext& context) {
+  if (!conference_file_changed_) return true;
+  int count = 0;
+  try {
+    count = ConferenceCount(context, conference_directory_);
+  } catch (const Failure& failure) {
+    if (failure.code() == kPathNotFound) return false;
+    throw;
+  }
+  for (int c = snapshot_.conference_count() + 1; c <= count; ++c) changed_conferences_.insert(c);
+  snapshot_.SetConferenceCount(count);
+  present_.resize(static_cast<std::size_t>(count), false);
+  conference_file_changed_ = false;
+  return true;
+}
+
+void CatchUp::CheckPresence(RunContext& context) {
+  const int count = snapshot_.conference_count();
+  std::vector<int> wanted;
+  if (all_changed_) {
+    for (int c = 1; c <= count; ++c) wanted.push_back(c);
+  } else {
+    for (int c : changed_conferences_) {
+      if (c <= count) wanted.push_back(c);
+    }
+  }
+  if (wanted.size() <= kLookupsBeforeListing) {
+    for (int c : wanted) {
+      present_[c - 1] = context.files.FileExists(LastReadFileName(last_read_directory_, c));
+    }
+    if (std::find(present_.begin(), present_.end(), true) != present_.end()) return;
+    wanted.clear();
+    for (int c = 1; c <= count; ++c) wanted.push_back(c);
+  }
+  // One listing; it also tells a missing directory (76) from one without the files.
+  std::vector<std::string> listed =
+      context.files.ListMatches(last_read_directory_, kLastReadPattern);
+  std::unordered_set<std::string> names(listed.begin(), listed.end());
+  for (int c : wanted) present_[c - 1] = names.count(LastReadListedName(c)) > 0;
+}
+
+std::set<std::int32_t> CatchUp::SetAsideTallies(RunContext& context, std::size_t users) {
+  std::set<std::int32_t> set_aside;
+  if (users <= kLookupsBeforeListing) return set_aside;
+  for (const std::string& name :
+       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
+    double user = UserNumberOfTallyFile(name);
+    if (user >= 1 && user <= INT16_MAX) set_aside.insert(static_cast<std::int32_t>(user));
+  }
+  return set_aside;
+}
+
+bool CatchUp::UpdateUser(RunContext& context, std::int16_t user) {
+  const std::string tally = context.OwnFile(TallyFileName(user));
+  const std::string old_tally = ReadOldTally(context, tally);
+  TallyMerge merge(TextReader(old_tally, tally));
+  for (int c = 1; c <= snapshot_.conference_count(); ++c) {
+    std::int32_t pointer = snapshot_.Pointer(c, user);
+    if (pointer > 0) {
+      merge.Add(c, pointer);
+    } else if (merge.HasOldLine(c)) {
+      merge.Keep(c);
+    }
+  }
+  if (merge.new_tally() == old_tally) return false;
+  PutNewTally(context, user, merge.new_tally());
+  return true;
+}
+
+CatchUpResult CatchUp::Run(RunContext& context) {
+  CatchUpResult result;
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  if (!ReadConferenceCount(context)) {
+    // One directory for both (a board's drive) is the last-read directory to the operator.
+    result.state = conference_directory_ == last_read_directory_
+                       ? BoardState::kLastReadDirectoryMissing
+                       : BoardState::kConferenceDirectoryMissing;
+    return result;
+  }
+  const int count = snapshot_.conference_count();
+  // As the log-off: without conferences there is nothing to compare with.
+  if (count == 0) {
+    result.state = BoardState::kNoConferences;
+    return result;
+  }
+
+  std::vector<bool> changed;  // by user number
+  try {
+    CheckPresence(context);
+    if (std::find(present_.begin(), present_.end(), true) == present_.end()) {
+      result.state = BoardState::kNoLastReadFile;
+      return result;
+    }
+    for (int c = 1; c <= count; ++c) {
+      if (!present_[c - 1] || (!all_changed_ && changed_conferences_.count(c) == 0)) continue;
+      std::unique_ptr<RecordSource> file =
+          context.files.OpenRecords(LastReadFileName(last_read_directory_, c));
+      snapshot_.Refresh(c, *file, changed);
+    }
+  } catch (const Failure& failure) {
+    // What was read already is remembered: its users must not be passed over next time.
+    for (std::size_t user = 1; user < changed.size(); ++user) {
+      if (changed[user]) retry_users_.insert(static_cast<std::int32_t>(user));
+    }
+    if (failure.code() != kPathNotFound) throw;
+    result.state = BoardState::kLastReadDirectoryMissing;
+    return result;
+  }
+  all_changed_ = false;
+  changed_conferences_.clear();
+
+  for (std::int32_t user : retry_users_) {
+    if (user < 1 || user > INT16_MAX) continue;
+    if (changed.size() <= static_cast<std::size_t>(user)) changed.resize(user + 1, false);
+    changed[user] = true;
+  }
+  retry_users_.clear();
+  // Tally files are kept for the users a log-off can name.
+  const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
+  const auto users = static_cast<std::size_t>(
+      std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
+  const std::set<std::int32_t> set_aside = SetAsideTallies(context, users);
+  for (std::size_t user = 1; user < last; ++user) {
+    if (!changed[user]) continue;
+    auto number = static_cast<std::int16_t>(user);
+    try {
+      if (users <= kLookupsBeforeListing || set_aside.count(number) > 0) {
+        TakeBackSetAsideTally(context, number);
+      }
+      if (UpdateUser(context, number)) result.replaced.push_back(number);
+    } catch (const Failure& failure) {
+      result.failures.push_back(failure);
+      retry_users_.insert(number);
+    }
+  }
+  // Each new tally was durable before its rename; the renames are made durable too before the
+  // catch-up reports them.
+  if (!result.replaced.empty()) {
+    try {
+      context.files.SyncDirectory(context.caller_directory);
+    } catch (const Failure& failure) {
+      result.failures.push_back(failure);
+    }
+  }
+  return result;
+}
+
+}  // namespace zota

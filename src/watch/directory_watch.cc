@@ -1,0 +1,132 @@
+#include "watch/directory_watch.h"
+
+#include <errno.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "host/host_file.h"
+#include "platform/failure.h"
+#include "platform/name_resolution.h"
+#include "platform/posix_file_system.h"
+
+namespace zota {
+
+namespace {
+
+// Written in place, replaced by a rename, created, truncated or removed; and the directory
+// itself going away.
+constexpr std::uint32_t kWatchMask = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                     IN_ONLYDIR;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+}  // namespace
+
+int ConferenceOfLastReadName(std::string_view name) {
+  const std::string upper = Upper(name);
+  constexpr std::string_view kPrefix = "SFMSG";
+  constexpr std::string_view kSuffix = ".LMR";
+  if (upper.size() <= kPrefix.size() + kSuffix.size() || upper.rfind(kPrefix, 0) != 0 ||
+      upper.compare(upper.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+    return 0;
+  }
+  std::string_view digits = std::string_view(upper).substr(
+      kPrefix.size(), upper.size() - kPrefix.size() - kSuffix.size());
+  if (digits.size() > 9) return 0;
+  int conference = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    conference = conference * 10 + (c - '0');
+  }
+  // Only the name the board's file for that conference has: SFMSG03.LMR, not SFMSG3.LMR.
+  if (conference < 1 || LastReadFileSuffix(conference) != "\\" + upper) return 0;
+  return conference;
+}
+
+bool IsConferenceFileName(std::string_view name) { return Upper(name) == kConferenceFile; }
+
+DirectoryWatch::DirectoryWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (fd_ < 0) throw Failure(FailureCodeForErrno(errno), "inotify");
+}
+
+DirectoryWatch::~DirectoryWatch() { close(fd_); }
+
+int DirectoryWatch::AddWatch(const std::string& directory) {
+  // The directory is found as the file layer finds the names in it: "." after it is found as
+  // written, so the lookup settles every component of the directory itself.
+  std::string native;
+  try {
+    ResolvedName resolved =
+        ResolveName(NativeName(directory) + "/.", Spellings::kCommon, directory);
+    if (resolved.lookup != Lookup::kFound) return -1;
+    native = resolved.path;
+  } catch (const Failure&) {
+    return -1;
+  }
+  return inotify_add_watch(fd_, native.c_str(), kWatchMask);
+}
+
+void DirectoryWatch::Forget(int wd) {
+  if (wd < 0) return;
+  inotify_rm_watch(fd_, wd);  // already gone when the directory was removed
+  if (last_read_wd_ == wd) last_read_wd_ = -1;
+  if (conference_wd_ == wd) conference_wd_ = -1;
+}
+
+void DirectoryWatch::Watch(const std::string& last_read_directory,
+                           const std::string& conference_directory) {
+  Forget(last_read_wd_);
+  Forget(conference_wd_);
+  last_read_directory_ = last_read_directory;
+  conference_directory_ = conference_directory;
+  Rewatch();
+}
+
+bool DirectoryWatch::Rewatch() {
+  // One directory for both gives one watch: inotify hands out the same descriptor.
+  if (last_read_wd_ < 0) last_read_wd_ = AddWatch(last_read_directory_);
+  if (conference_wd_ < 0) conference_wd_ = AddWatch(conference_directory_);
+  return complete();
+}
+
+DirectoryEvents DirectoryWatch::Read() {
+  DirectoryEvents events;
+  alignas(inotify_event) char buffer[16 * 1024];
+  while (true) {
+    ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (char* at = buffer; at < buffer + got;) {
+      inotify_event event;
+      std::memcpy(&event, at, sizeof event);
+      std::string_view name(event.len > 0 ? at + sizeof event : "");
+      name = name.substr(0, name.find('\0'));
+      at += sizeof event + event.len;
+      if (event.mask & IN_Q_OVERFLOW) events.lost = true;
+      if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+        // A directory moved away is still watched where it went; it is the name that counts.
+        if (event.wd == last_read_wd_ || event.wd == conference_wd_) events.gone = true;
+        Forget(event.wd);
+        continue;
+      }
+      if (event.wd == last_read_wd_) {
+        int conference = ConferenceOfLastReadName(name);
+        if (conference > 0) events.last_read_conferences.insert(conference);
+      }
+      if (event.wd == conference_wd_ && IsConferenceFileName(name)) events.conference_file = true;
+    }
+  }
+  return events;
+}
+
+}  // namespace zota

@@ -1,0 +1,53 @@
+#include "watch/watch_signals.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+#include "platform/posix_file_system.h"
+
+namespace zota {
+
+namespace {
+
+sigset_t WatchedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+WatchSignals::WatchSignals() {
+  sigset_t set = WatchedSignals();
+  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) throw Failure(FailureCodeForErrno(errno));
+  fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd_ < 0) throw Failure(FailureCodeForErrno(errno));
+}
+
+// The signals stay blocked: one that came after the last Read must not end the process
+// otherwise than the watcher ends it.
+WatchSignals::~WatchSignals() { close(fd_); }
+
+SignalsSeen WatchSignals::Read() {
+  SignalsSeen seen;
+  signalfd_siginfo info;
+  while (true) {
+    ssize_t got = read(fd_, &info, sizeof info);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(sizeof info)) break;
+    if (info.ssi_signo == SIGHUP) {
+      seen.reload = true;
+    } else {
+      seen.stop = true;
+    }
+  }
+  return seen;
+}
+
+}  // namespace zota

@@ -1,0 +1,261 @@
+#include "watch/watcher.h"
+
+#include <poll.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "driver/configuration.h"
+#include "host/host_file.h"
+#include "platform/failure.h"
+#include "store/own_files.h"
+#include "watch/catch_up.h"
+#include "watch/directory_watch.h"
+#include "watch/watch_signals.h"
+
+namespace zota {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How often a directory that went away is looked for: only while it is away.
+constexpr auto kRewatchInterval = std::chrono::seconds(1);
+
+std::string TimeStamp(Clock& clock) {
+  LocalTime t = clock.Now();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// "replaced 2 tallies: users 4 17"
+std::string ReplacedLine(const CatchUpResult& result) {
+  bool one = result.replaced.size() == 1;
+  std::string line = "replaced " + std::to_string(result.replaced.size()) +
+                     (one ? " tally: user" : " tallies: users");
+  for (std::int32_t user : result.replaced) line += " " + std::to_string(user);
+  return line;
+}
+
+std::string StateMessage(BoardState state, const CatchUp& catch_up) {
+  switch (state) {
+    case BoardState::kConferenceDirectoryMissing:
+      return "the conference directory " + catch_up.conference_directory() +
+             " is not there; waiting for it";
+    case BoardState::kNoConferences:
+      return HostFileName(catch_up.conference_directory(), kConferenceFile) +
+             " lists no conference; waiting for one";
+    case BoardState::kNoLastReadFile:
+      return "no last-read file (SFMSGnn.LMR) in " + catch_up.last_read_directory() +
+             "; waiting for one";
+    case BoardState::kLastReadDirectoryMissing:
+      return "the last-read directory " + catch_up.last_read_directory() +
+             " is not there; waiting for it";
+    case BoardState::kReady:
+      break;
+  }
+  return "the board's files are there again; counting goes on";
+}
+
+// Setup has to have made the tallies: without ZOTADATE a watcher would make them one by one.
+void CheckSetUp(RunContext& context) {
+  std::string date = context.OwnFile(kResetDateFile);
+  if (!context.files.FileExists(date)) throw Failure(kFileNotFound, date);
+}
+
+class Watcher {
+ public:
+  Watcher(RunContext& context, const WatchOptions& options, Configuration config, std::ostream& out,
+          std::ostream& err)
+      : context_(context),
+        settle_(std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(options.settle_seconds))),
+        settle_seconds_(options.settle_seconds),
+        config_(std::move(config)),
+        out_(out),
+        err_(err),
+        catch_up_(
+            std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory)) {}
+
+  int Run();
+
+ private:
+  void Say(const std::string& message) { err_ << "zota-watch: " << message << std::endl; }
+  void SayWatching();
+  // One catch-up, with its line and messages. False when it failed as a whole.
+  bool RunCatchUp();
+  void Reload();
+  void TakeEvents(const DirectoryEvents& events);
+  int PollTimeout() const;
+
+  RunContext& context_;
+  SteadyClock::duration settle_;
+  double settle_seconds_;
+  Configuration config_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<CatchUp> catch_up_;
+  DirectoryWatch watch_;
+  WatchSignals signals_;
+  std::optional<SteadyClock::time_point> settle_end_;
+  std::optional<SteadyClock::time_point> rewatch_at_;
+  BoardState reported_state_ = BoardState::kReady;
+  std::string reported_failure_;
+};
+
+void Watcher::SayWatching() {
+  std::string what = config_.last_read_directory == config_.conference_directory
+                         ? config_.last_read_directory + " for SFMSGnn.LMR and SFMCONF.DAT"
+                         : config_.last_read_directory + " for SFMSGnn.LMR and " +
+                               config_.conference_directory + " for SFMCONF.DAT";
+  out_ << TimeStamp(context_.clock) << " watching " << what << ", settle time "
+       << Seconds(settle_seconds_) << " s" << std::endl;
+}
+
+bool Watcher::RunCatchUp() {
+  CatchUpResult result;
+  try {
+    result = catch_up_->Run(context_);
+  } catch (const Failure& failure) {
+    // Said once, however often the retries meet it.
+    if (failure.ReportLine() != reported_failure_) Say(failure.ReportLine());
+    reported_failure_ = failure.ReportLine();
+    return false;
+  }
+  reported_failure_.clear();
+  if (result.state != reported_state_) Say(StateMessage(result.state, *catch_up_));
+  reported_state_ = result.state;
+  for (const Failure& failure : result.failures) Say(failure.ReportLine());
+  if (!result.replaced.empty()) {
+    out_ << TimeStamp(context_.clock) << " " << ReplacedLine(result) << std::endl;
+  }
+  return true;
+}
+
+void Watcher::Reload() {
+  Configuration config;
+  try {
+    config = ReadConfiguration(context_);
+  } catch (const Failure& failure) {
+    Say(failure.ReportLine() + "; going on as before");
+    return;
+  }
+  bool moved = config.last_read_directory != config_.last_read_directory ||
+               config.conference_directory != config_.conference_directory;
+  config_ = std::move(config);
+  if (!moved) return;
+  // Another board, or the same one by another way: everything is read again.
+  catch_up_ = std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory);
+  watch_.Watch(config_.last_read_directory, config_.conference_directory);
+  settle_end_ = SteadyClock::now() + settle_;
+  SayWatching();
+}
+
+void Watcher::TakeEvents(const DirectoryEvents& events) {
+  // A directory gone is looked at by a catch-up too, which says what it found.
+  if (events.lost || events.gone) catch_up_->EverythingChanged();
+  if (events.conference_file) catch_up_->ConferenceFileChanged();
+  for (int conference : events.last_read_conferences) catch_up_->LastReadFileChanged(conference);
+  if (events.any()) settle_end_ = SteadyClock::now() + settle_;
+}
+
+int Watcher::PollTimeout() const {
+  std::optional<SteadyClock::time_point> next = settle_end_;
+  if (rewatch_at_ && (!next || *rewatch_at_ < *next)) next = rewatch_at_;
+  if (!next) return -1;
+  auto left = std::chrono::duration_cast<std::chrono::duration<double, std::milli>>(
+      *next - SteadyClock::now());
+  return static_cast<int>(std::max(0.0, std::ceil(left.count())));
+}
+
+int Watcher::Run() {
+  // Watched before the first catch-up, so that a change during it is not missed.
+  watch_.Watch(config_.last_read_directory, config_.conference_directory);
+  RunCatchUp();
+  SayWatching();
+  while (true) {
+    if (!watch_.complete() && !rewatch_at_) rewatch_at_ = SteadyClock::now() + kRewatchInterval;
+    pollfd fds[2] = {{watch_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    poll(fds, 2, PollTimeout());
+
+    SignalsSeen seen = signals_.Read();
+    TakeEvents(watch_.Read());
+    if (seen.reload) Reload();
+    if (seen.stop) {
+      if (settle_end_) RunCatchUp();
+      return 0;
+    }
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (rewatch_at_ && now >= *rewatch_at_) {
+      rewatch_at_.reset();
+      bool had_missing = !watch_.complete();
+      if (watch_.Rewatch() && had_missing) {
+        // Back: whatever happened meanwhile is found by reading everything again.
+        catch_up_->EverythingChanged();
+        settle_end_ = now + settle_;
+      }
+    }
+    if (settle_end_ && now >= *settle_end_) {
+      settle_end_.reset();
+      if (!RunCatchUp()) settle_end_ = SteadyClock::now() + settle_;
+    }
+  }
+}
+
+int RunOnce(RunContext& context, const Configuration& config, std::ostream& out,
+            std::ostream& err) {
+  CatchUp catch_up(config.conference_directory, config.last_read_directory);
+  CatchUpResult result = catch_up.Run(context);
+  // As /ALL: a board without one last-read file is a failure, not a board of zeros.
+  std::string first = LastReadFileName(config.last_read_directory, 1);
+  if (result.state == BoardState::kNoLastReadFile) throw Failure(kFileNotFound, first);
+  if (result.state == BoardState::kLastReadDirectoryMissing) throw Failure(kPathNotFound, first);
+  if (result.state == BoardState::kConferenceDirectoryMissing) {
+    throw Failure(kPathNotFound, HostFileName(config.conference_directory, kConferenceFile));
+  }
+  for (const Failure& failure : result.failures)
+    err << "zota-watch: " << failure.ReportLine() << '\n';
+  if (!result.replaced.empty()) {
+    out << TimeStamp(context.clock) << " " << ReplacedLine(result) << std::endl;
+  }
+  return result.failures.empty() ? 0 : 255;
+}
+
+}  // namespace
+
+int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
+               std::ostream& err) {
+  try {
+    Configuration config = ReadConfiguration(context);
+    try {
+      CheckSetUp(context);
+    } catch (const Failure& failure) {
+      err << "zota-watch: " << failure.ReportLine() << "\nzota-watch: the tallies are not set up "
+          << "in " << context.caller_directory << "; run 'zota /S' there first" << std::endl;
+      return 255;
+    }
+    if (options.once) return RunOnce(context, config, out, err);
+    Watcher watcher(context, options, std::move(config), out, err);
+    return watcher.Run();
+  } catch (const Failure& failure) {
+    err << "zota-watch: " << failure.ReportLine() << std::endl;
+    return 255;
+  } catch (const std::bad_alloc&) {
+    err << "zota-watch: " << Failure(kOutOfMemory).ReportLine() << std::endl;
+    return 255;
+  }
+}
+
+}  // namespace zota

@@ -1,0 +1,51 @@
+// zota-watch: keeps the tallies up to date from the Linux side, for boards that cannot run
+// zota at log-off.
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "context/run_context.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/keyboard.h"
+#include "platform/posix_file_system.h"
+#include "watch/watch_options.h"
+#include "watch/watcher.h"
+
+int main(int argc, char** argv) {
+  zota::WatchOptions options = zota::ParseWatchOptions({argv + 1, argv + argc});
+  if (!options.error.empty()) {
+    std::cerr << "zota-watch: " << options.error << '\n' << zota::kWatchUsage;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << zota::kWatchUsage << '\n' << zota::kWatchHelp;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "zota-watch " ZOTA_VERSION "\n";
+    return 0;
+  }
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+    zota::Failure failure(zota::FailureCodeForErrno(errno), options.directory);
+    std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
+    return 255;
+  }
+  zota::PosixFileSystem files;
+  zota::SystemClock clock;
+  zota::Screen screen;  // without a display: a catch-up that waits for the run lock says nothing
+  zota::NoKeyboard keyboard;
+  std::string caller_directory;
+  try {
+    caller_directory = zota::CurrentWorkingDirectory();
+  } catch (const zota::Failure& failure) {
+    std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
+    return 255;
+  }
+  zota::RunContext context{files, screen, keyboard, clock, caller_directory};
+  return zota::RunWatcher(context, options, std::cout, std::cerr);
+}
