@@ -1,7 +1,6 @@
 // The log-off tally against a file layer that gives out or is killed at a chosen call.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -130,9 +129,7 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   }
   WriteOwn("ZOTA2.DAT", "3: 1 ; 2 \r\n500: 1 ; 2 \r\n");
   CountingFileSystem counting(files_);
-  auto started = std::chrono::steady_clock::now();
   ASSERT_FALSE(RunWith(counting, "/O2"));
-  auto took = std::chrono::steady_clock::now() - started;
   std::map<std::string, int> calls;
   for (const std::string& call : counting.log()) ++calls[call.substr(0, call.find(' '))];
   EXPECT_EQ(calls["OpenRecords"], 1);  // SFMCONF.DAT
@@ -143,8 +140,8 @@ TEST_F(LogOffTallyFaultTest, OpensEachLastReadFileOnceAndListsNoDirectory) {
   EXPECT_EQ(calls["Append"], 1) << "the new tally in one write";
   std::string tally = ReadOwn("ZOTA2.DAT");
   EXPECT_EQ(tally.substr(0, 31), "3: 1 ; 3 \r\n6: 6 ; 6 \r\n9: 9 ; 9 ");
-  // Ten times the budget, for debug and sanitizer builds; an optimised run takes about 10 ms.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 250);
+  // Its time is bench/run's to measure, on a quiet machine: the counts above are what a test
+  // can hold it to.
 }
 
 }  // namespace
