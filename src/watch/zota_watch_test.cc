@@ -114,6 +114,11 @@ TEST_F(ZotaWatchTest, ADayOfCallsOnFourNodesGivesTheTalliesOfALogOffAfterEachCal
   ASSERT_TRUE(SaysWatching(watcher)) << watcher.Err();
 
   for (int hour = 1; hour <= kHours; ++hour) {
+    // The watcher is held while the calls of an hour are played, as a settle time longer than
+    // any call would hold it: on a loaded machine the steps of one call may lie further apart
+    // than the test's short settle time, and a catch-up between them would rightly start a
+    // conference first read in that call from the middle of the call.
+    watcher.Signal(SIGSTOP);
     // Each node has its own callers; the four calls of an hour run at once.
     std::vector<pid_t> nodes;
     for (int node = 0; node < kNodes; ++node) {
@@ -131,6 +136,7 @@ TEST_F(ZotaWatchTest, ADayOfCallsOnFourNodesGivesTheTalliesOfALogOffAfterEachCal
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hour " << hour;
     }
+    watcher.Signal(SIGCONT);
     ASSERT_TRUE(CaughtUp()) << "hour " << hour << "\n" << watcher.Err();
     if (hour == kHours / 2) {
       // A new counting period while it runs: it goes on from the new start pointers.
