@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -77,9 +78,27 @@ TEST_F(HostFileTest, CountsWholeRecordsOnly) {
   HostFile conferences = OpenHostFile(
       files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
   EXPECT_EQ(conferences.RecordCount(), 2);
+  EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 2);
 
   WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(100, 'c'));
   EXPECT_EQ(OpenHostFile(files_, conferences.name(), kConferenceRecordLength).RecordCount(), 0);
+  EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 0);
+}
+
+TEST_F(HostFileTest, TheConferenceFileIsOpenedAsEveryHostFile) {
+  board_.SetConferences({"General", "Files"});
+  HostFile conferences = OpenConferenceFile(files_, board_.conference_dir());
+  EXPECT_EQ(conferences.name(), HostFileName(board_.conference_dir(), "SFMCONF.DAT"));
+  EXPECT_EQ(conferences.RecordCount(), 2);
+  EXPECT_EQ(
+      LengthPrefixedText(conferences.ReadRecord(2), kConferenceNameOffset, kConferenceNameLength),
+      "Files");
+
+  const std::string gone = board_.conference_dir() + "/GONE";
+  EXPECT_THAT([&] { ConferenceCount(files_, gone); },
+              ThrowsFailure(kPathNotFound, HostFileName(gone, "SFMCONF.DAT")));
+  EXPECT_EQ(ConferenceCount(files_, board_.user_dir()), 0);  // none there, none made
+  EXPECT_FALSE(NativeFileExists(board_.user_dir() + "/SFMCONF.DAT"));
 }
 
 TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {

@@ -80,12 +80,6 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
   }
 }
 
-std::int64_t ConferenceCount(RunContext& context, const std::string& conference_directory) {
-  return OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
-                      kConferenceRecordLength)
-      .RecordCount();
-}
-
 }  // namespace
 
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
@@ -105,7 +99,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     if (!AnswerIsYes(answer.text)) return 0;
     // The old tallies go only when the new ones can be made: a mistyped directory must not
     // cost the board its counts.
-    std::int64_t conferences = ConferenceCount(context, conference_directory);
+    std::int64_t conferences = ConferenceCount(context.files, conference_directory);
     RequireLastReadFiles(context.files, last_read_directory, conferences);
   }
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
@@ -125,7 +119,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
   }
 
-  const std::int64_t count = ConferenceCount(context, conference_directory);
+  const std::int64_t count = ConferenceCount(context.files, conference_directory);
   for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
     std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
     std::vector<OpenConference> block =
