@@ -120,13 +120,8 @@ TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {
   board_.SetLastRead(1, {150});
   HostFile file = OpenHostFile(files_, LastRead(1), kLastReadRecordLength);
   for (std::int64_t number : {0, -1}) {
-    try {
-      file.ReadInt32(number);
-      ADD_FAILURE() << "no failure for record " << number;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), kBadRecordNumber);
-      EXPECT_EQ(failure.file(), LastRead(1));
-    }
+    EXPECT_THAT([&] { file.ReadInt32(number); }, ThrowsFailure(kBadRecordNumber, LastRead(1)))
+        << "record " << number;
     EXPECT_THROW(file.ReadRecord(number), Failure);
   }
 }
@@ -141,13 +136,8 @@ TEST_F(HostFileTest, MissingFileReadsAsNoRecordsAndIsNotCreated) {
 
 TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
   std::string name = LastReadFileName(board_.last_read_dir() + "/GONE", 3);
-  try {
-    OpenHostFile(files_, name, kLastReadRecordLength);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kPathNotFound);
-    EXPECT_EQ(failure.file(), name);
-  }
+  EXPECT_THAT([&] { OpenHostFile(files_, name, kLastReadRecordLength); },
+              ThrowsFailure(kPathNotFound, name));
 }
 
 TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) {
@@ -170,13 +160,9 @@ TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) 
                {gone, 1, kPathNotFound},
                {gone, 0, kPathNotFound}};
   for (const auto& c : cases) {
-    try {
-      ReadLastReadPointer(files_, c.name, c.number);
-      ADD_FAILURE() << "no failure for " << c.name << " record " << c.number;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), c.code) << c.name << " record " << c.number;
-      EXPECT_EQ(failure.file(), c.name);
-    }
+    EXPECT_THAT([&] { ReadLastReadPointer(files_, c.name, c.number); },
+                ThrowsFailure(c.code, c.name))
+        << c.name << " record " << c.number;
   }
 }
 
