@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/error_log_entry.h"
 #include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
@@ -111,9 +112,8 @@ std::string WithoutDate(const std::string& error_log) {
                             "Date:{date}\r\n");
 }
 
-std::string ErrorLog(const std::string& user, const std::string& file, int code) {
-  return "Date:{date}\r\nUser number:" + user + "\r\nLMR File: " + file +
-         "\r\nError number: " + std::to_string(code) + " \r\n";
+std::string ErrorLog(int user, const std::string& file, int code) {
+  return ErrorLogEntry("{date}", user, file, code);
 }
 
 struct DamagedCase {
@@ -191,7 +191,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 76)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 76)}}},
       {"ZOTA.CFG with a missing last-read directory, /ALL",
        [](T& t) {
          t.WriteConfiguration(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
@@ -234,7 +234,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O2"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 2 ", "\\SFMSG01.LMR", 53)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(2, "\\SFMSG01.LMR", 53)}}},
       {"last-read directory without last-read files, /ALL",
        [](T& t) {
          t.WriteConfiguration(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
@@ -322,7 +322,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 0 ", "\\SFMSG01.LMR", 63)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(0, "\\SFMSG01.LMR", 63)}}},
       {"ZOTA.WHO 99999",
        [](T& t) { t.WriteOwn("ZOTA.WHO", " 99999 \r\n"); },
        {"/O"},
@@ -334,7 +334,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog("-5 ", "\\SFMSG01.LMR", 63)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(-5, "\\SFMSG01.LMR", 63)}}},
       {"ZOTA.WHO a directory",
        [](T& t) { t.MakeDirectoryAt(t.caller_dir_ + "/ZOTA.WHO"); },
        {"/O"},
@@ -513,7 +513,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 75)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 75)}}},
       {"SFMSG01.LMR a directory, /ALL",
        [](T& t) { t.MakeDirectoryAt(t.board_.LastReadPath(1)); },
        {"/ALL"},
@@ -566,7 +566,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 70)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 70)}}},
       {"SFWHOSON.DAT unreadable, /I",
        [](T& t) {
          t.board_.SetWhoIsOn(1);
