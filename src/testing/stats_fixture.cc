@@ -3,15 +3,8 @@
 #include <cstdio>
 
 #include "driver/program.h"
-#include "testing/scripted_keyboard.h"
 
 namespace zota {
-
-std::optional<char> SnapshotKeyboard::ReadKey() {
-  screens_.push_back(screen_);
-  if (on_key) on_key();
-  return ScriptedKeyboard::ReadKey();
-}
 
 StatsFixture::StatsFixture()
     : keys_(screen_), stats_context_{files_, screen_, keys_, clock_, caller_dir_} {

@@ -10,26 +10,10 @@
 
 #include "console/screen.h"
 #include "platform/keyboard.h"
-#include "testing/scripted_keyboard.h"
+#include "testing/snapshot_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
-
-// Scripted keys; a copy of the screen is kept each time a key is asked for.
-class SnapshotKeyboard : public ScriptedKeyboard {
- public:
-  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
-  std::optional<char> ReadKey() override;
-
-  // screens()[i] is the screen as it stood when key i was asked for.
-  const std::vector<Screen>& screens() const { return screens_; }
-  // Called as each key is asked for, after the copy is kept.
-  std::function<void()> on_key;
-
- private:
-  const Screen& screen_;
-  std::vector<Screen> screens_;
-};
 
 class StatsFixture : public ZotaFixture {
  protected:
