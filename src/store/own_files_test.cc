@@ -8,13 +8,13 @@
 #include "platform/failure.h"
 #include "testing/error_log_entry.h"
 #include "testing/failure_matchers.h"
-#include "testing/zota_fixture.h"
+#include "testing/memory_fixture.h"
 #include "textio/date_number.h"
 
 namespace zota {
 namespace {
 
-using OwnFilesTest = ZotaFixture;
+using OwnFilesTest = MemoryFixture;
 
 TEST_F(OwnFilesTest, WritesTheResetDateAfresh) {
   WriteOwn("ZOTADATE", " 30000.123456789 \r\n 1 \r\n");

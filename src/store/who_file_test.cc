@@ -4,12 +4,12 @@
 
 #include "platform/failure.h"
 #include "testing/failure_matchers.h"
-#include "testing/zota_fixture.h"
+#include "testing/memory_fixture.h"
 
 namespace zota {
 namespace {
 
-using WhoFileTest = ZotaFixture;
+using WhoFileTest = MemoryFixture;
 
 TEST_F(WhoFileTest, WritesOneLineAfreshInThePrintedNumberForm) {
   WriteOwn("ZOTA.WHO", " 1234 \r\n 99 \r\n");
