@@ -14,7 +14,7 @@ namespace zota {
 
 class SnapshotKeyboard : public ScriptedKeyboard {
  public:
-  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
+  explicit SnapshotKeyboard(const Screen& screen) : screen_(&screen) {}
   std::optional<char> ReadKey() override;
   void Pause(int seconds) override;
 
@@ -26,7 +26,7 @@ class SnapshotKeyboard : public ScriptedKeyboard {
   std::function<void()> on_key;
 
  private:
-  const Screen& screen_;
+  const Screen* screen_;  // a pointer, so that a test can start a keyboard afresh
   std::vector<Screen> screens_;
   std::vector<Screen> pause_screens_;
 };

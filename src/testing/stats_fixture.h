@@ -32,6 +32,11 @@ class StatsFixture : public ZotaFixture {
   };
   void WriteTally(const std::string& name, const std::vector<Line>& lines);
 
+  // For the reports' paging: conferences 1 to n, named "Conference c", where user 1 read c
+  // messages in each; users 1 to n, named "User u", with u messages read in one conference.
+  void ListConferences(int n);
+  void ListUsers(int n);
+
   // The report file as bytes; empty when it does not exist.
   std::string Report() const;
 
@@ -46,6 +51,20 @@ class StatsFixture : public ZotaFixture {
 
 // The text with blanks added so that what follows it starts at `column` (from 1).
 std::string PadTo(std::string text, int column);
+
+// The screen reports' rows as the fixture's board shows them, trailing blanks removed.
+inline constexpr char kPeriod[] = "                Message Statistics from 07 Dec 95 to 21 Dec 95.";
+inline constexpr char kConferenceHeading[] =
+    " Msg Area       Conference Name                     Msg Read   # Users";
+inline constexpr char kContinue[] =
+    "              -= Press the Space Bar or any key to Continue =-";
+inline constexpr char kPrompt[] = "Press Enter to Continue.";
+// `read` and `users` are the printed numbers without their blanks.
+std::string ConferenceRow(int c, const std::string& name, const std::string& read,
+                          const std::string& users);
+std::string UserHeading();
+std::string UserRow(const std::string& name, const std::string& total);
+std::string End();
 
 }  // namespace zota
 
