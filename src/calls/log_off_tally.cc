@@ -10,6 +10,7 @@
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
+#include "store/tally_walk.h"
 #include "store/who_file.h"
 #include "textio/text_reader.h"
 #include "textio/text_to_number.h"
@@ -67,12 +68,13 @@ int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
 
 }  // namespace
 
-// A ZOTAu.TMP is only ever a whole tally that an interrupted walk set aside; it becomes the
-// user's tally again in one atomic step, so a kill on either side of it loses nothing.
+// A ZOTAu.TMP is a whole tally that an interrupted walk set aside; it becomes the user's tally
+// again in one atomic step, so a kill on either side of it loses nothing (unless its content
+// shows it the lesser copy, which a store of an older version may hold).
 void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
-  std::string set_aside = context.OwnFile(TemporaryTallyFileName(user));
-  if (context.files.FileExistsInCommonCase(set_aside)) {
-    context.files.Replace(set_aside, context.OwnFile(TallyFileName(user)));
+  std::string set_aside = TemporaryTallyFileName(user);
+  if (context.files.FileExistsInCommonCase(context.OwnFile(set_aside))) {
+    TakeBackLeftoverTally(context, set_aside);
   }
 }
 
@@ -165,6 +167,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   // Without conferences there is nothing to compare with: a mistyped conference directory
   // must not wipe the tally.
   if (conferences > 0) PutNewTally(context, user, merge.new_tally());
+  // The new tally's name, and ZOTA.WHO gone, reach the disk before DONE! says the work is done.
+  context.files.SyncDirectory(context.caller_directory);
 
   screen.SetColor(kOrdinaryText, kBlack);
   screen.Print("DONE!");

@@ -102,13 +102,13 @@ TEST_F(LogOffTallyFaultTest, AFailedWriteOfTheNewTallyLeavesTheOldOneAndNoWorkin
   WriteOwn("ZOTA2.DAT", old_tally);
   ASSERT_FALSE(RunWith(probe, "/O2"));
   std::vector<std::string> calls = probe.log();
-  ASSERT_EQ(
-      std::vector<std::string>(calls.end() - 5, calls.end()),
-      (std::vector<std::string>{"CreateNewFile ZOTA2.WRK", "Append ZOTA2.WRK", "Sync ZOTA2.WRK",
-                                "Close ZOTA2.WRK", "Replace ZOTA2.WRK ZOTA2.DAT"}));
+  ASSERT_EQ(std::vector<std::string>(calls.end() - 6, calls.end()),
+            (std::vector<std::string>{"CreateNewFile ZOTA2.WRK", "Append ZOTA2.WRK",
+                                      "Sync ZOTA2.WRK", "Close ZOTA2.WRK",
+                                      "Replace ZOTA2.WRK ZOTA2.DAT", "SyncDirectory node"}));
 
-  for (int fail_at = static_cast<int>(calls.size()) - 4; fail_at <= static_cast<int>(calls.size());
-       ++fail_at) {
+  for (int fail_at = static_cast<int>(calls.size()) - 5;
+       fail_at <= static_cast<int>(calls.size()) - 1; ++fail_at) {
     screen_ = Screen();
     WriteOwn("ZOTA2.DAT", old_tally);
     CountingFileSystem faulty(files_);

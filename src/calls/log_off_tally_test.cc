@@ -317,7 +317,7 @@ TEST_F(LogOffTallyTest, SetAsideTallyIsTakenAsTheOldTally) {
   SetConferenceCount(2);
   SetPointers(2, {0, 9});
   WriteOwn("ZOTA2.TMP", "2: 4 ; 5 \r\n");
-  WriteOwn("ZOTA2.DAT", "1: 1 ; 1 \r\n2: 1 ; 1 \r\n");
+  WriteOwn("ZOTA2.DAT", "2: 1 ; 1 \r\n");
   EXPECT_EQ(Run("/O2"), 0);
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "2: 4 ; 9 \r\n");
   EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA2.DAT"}));

@@ -14,6 +14,7 @@
 #include "driver/program.h"
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
+#include "testing/power_cut_model.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
@@ -52,9 +53,11 @@ struct Operation {
   // earlier walk that was killed (the walks and setup must take it back).
   const char* user4_file;
   // Between the run and the recovery, every user's tally is whole under one of its names, and
-  // ZOTADATE too. Setup is the exception: it deletes them first, and only its own second run
-  // makes them again.
+  // ZOTADATE too.
   bool whole_between;
+  // Setup deletes ZOTADATE first and writes it again last: until it is whole, the store says it
+  // is unfinished.
+  bool date_may_be_missing;
 };
 
 std::ostream& operator<<(std::ostream& out, const Operation& operation) {
@@ -62,12 +65,12 @@ std::ostream& operator<<(std::ostream& out, const Operation& operation) {
 }
 
 const Operation kOperations[] = {
-    {"/I", "/I", "", " FOUND!", "ZOTA4.DAT", true},
-    {"/O", "/O2", "", "DONE!", "ZOTA4.DAT", true},
-    {"/S", "/S", "Y\r", "DONE!", "ZOTA4.TMP", false},
-    {"/R", "/R", "", "Completed!", "ZOTA4.TMP", true},
-    {"/ALL", "/ALL", "", "ALL DONE!", "ZOTA4.TMP", true},
-    {"/C3", "/C3", "", "DONE!", "ZOTA4.TMP", true},
+    {"/I", "/I", "", " FOUND!", "ZOTA4.DAT", true, false},
+    {"/O", "/O2", "", "DONE!", "ZOTA4.DAT", true, false},
+    {"/S", "/S", "Y\r", "DONE!", "ZOTA4.TMP", true, true},
+    {"/R", "/R", "", "Completed!", "ZOTA4.TMP", true, false},
+    {"/ALL", "/ALL", "", "ALL DONE!", "ZOTA4.TMP", true, false},
+    {"/C3", "/C3", "", "DONE!", "ZOTA4.TMP", true, false},
 };
 
 using Store = std::map<std::string, std::string>;
@@ -139,10 +142,12 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   // Each user's tally exists under its .DAT or .TMP name, holding the old or the new tally, and
   // ZOTADATE holds the old or the new date: the reports can still be made.
   void ExpectStoreWhole(const Store& before, const Store& clean, const std::string& where) {
-    EXPECT_TRUE(OwnExists("ZOTADATE") && (ReadOwn("ZOTADATE") == before.at("ZOTADATE") ||
-                                          ReadOwn("ZOTADATE") == clean.at("ZOTADATE")))
-        << where << ": ZOTADATE "
-        << (OwnExists("ZOTADATE") ? "holds " + ReadOwn("ZOTADATE") : "missing");
+    if (OwnExists("ZOTADATE") || !GetParam().date_may_be_missing) {
+      EXPECT_TRUE(OwnExists("ZOTADATE") && (ReadOwn("ZOTADATE") == before.at("ZOTADATE") ||
+                                            ReadOwn("ZOTADATE") == clean.at("ZOTADATE")))
+          << where << ": ZOTADATE "
+          << (OwnExists("ZOTADATE") ? "holds " + ReadOwn("ZOTADATE") : "missing");
+    }
     for (int user = 1; user <= 4; ++user) {
       std::string dat = "ZOTA" + std::to_string(user) + ".DAT";
       std::string tmp = "ZOTA" + std::to_string(user) + ".TMP";
@@ -246,11 +251,132 @@ TEST_P(FaultSweepTest, EveryFileStepFailedOrKilledThenRecovered) {
             << " cases, " << held << " held\n";
 }
 
+std::string OperationName(const ::testing::TestParamInfo<Operation>& info) {
+  return info.param.command + 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllOperations, FaultSweepTest, ::testing::ValuesIn(kOperations),
-                         [](const ::testing::TestParamInfo<Operation>& info) {
-                           std::string name = info.param.command + 1;
-                           return name;
-                         });
+                         OperationName);
+
+// The number of changes the model had seen when the screen first showed a text.
+class EndMessageWatch : public Transcript {
+ public:
+  EndMessageWatch(const PowerCutModel& model, std::string text)
+      : model_(model), text_(std::move(text)) {}
+
+  void Printed(const Screen& screen, int row) override {
+    Transcript::Printed(screen, row);
+    if (point_ < 0 && screen.TrimmedRow(row).find(text_) != std::string::npos) {
+      point_ = model_.events();
+    }
+  }
+  // -1 when it never showed.
+  int point() const { return point_; }
+
+ private:
+  const PowerCutModel& model_;
+  std::string text_;
+  int point_ = -1;
+};
+
+// The power cut: the run is made once while the model follows every change and sync it makes,
+// and every state that a power cut at any moment of it can leave is then put on the disk in
+// turn, checked, and followed by the sysop's next run.
+class PowerCutSweepTest : public FaultSweepTest {
+ protected:
+  static constexpr const char* kOldReport = "A report of an earlier run\r\n";
+
+  // ZOTA's files (but the error log and the run lock) as a state of the model holds them.
+  Store StoreIn(const PowerCutModel::Disk& disk) const {
+    Store store;
+    for (const auto& [name, content] : disk.at(caller_dir_)) {
+      if (name != "ZOTA.ERR" && name != "ZOTA.LCK") store[name] = content;
+    }
+    return store;
+  }
+  std::string ReportIn(const PowerCutModel::Disk& disk) const {
+    const PowerCutModel::Files& files = disk.at(temp_.path());
+    auto report = files.find("REPORT.TXT");
+    return report == files.end() ? "(none)" : report->second;
+  }
+  std::string Report() const {
+    return NativeFileExists(report_path_) ? ReadNativeFile(report_path_) : "(none)";
+  }
+};
+
+TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
+  const Operation& operation = GetParam();
+  MakeStore();
+  WriteNativeFile(report_path_, kOldReport);
+  const Store before = ReadStore();
+  PowerCutModel model;
+  model.Watch(caller_dir_);
+  model.Watch(temp_.path());
+  CountingFileSystem recording(files_);
+  recording.RecordPowerCuts(model);
+  EndMessageWatch watch(model, operation.success);
+  {
+    Screen screen;
+    screen.SetDisplay(&watch);
+    ScriptedKeyboard keyboard(operation.keys);
+    RunContext context{recording, screen, keyboard, clock_, caller_dir_};
+    ASSERT_EQ(RunProgram(context, operation.command), 0);
+  }
+  ASSERT_GE(watch.point(), 0) << "no " << operation.success;
+  const Store clean = ReadStore();
+  const std::string clean_report = Report();
+
+  static const struct {
+    PowerCutModel::Unsynced unsynced;
+    const char* what;
+  } kVariants[] = {
+      {PowerCutModel::Unsynced::kDropped, "unsynced data dropped"},
+      {PowerCutModel::Unsynced::kHalfKept, "half the unsynced data kept"},
+      {PowerCutModel::Unsynced::kKept, "unsynced data kept"},
+  };
+  std::set<PowerCutModel::Disk> recovered;
+  for (const auto& variant : kVariants) {
+    int states = 0;
+    for (int point = 0; point <= model.events(); ++point) {
+      std::vector<PowerCutModel::Disk> cut = model.StatesAt(point, variant.unsynced);
+      for (std::size_t kept = 0; kept < cut.size(); ++kept) {
+        const PowerCutModel::Disk& disk = cut[kept];
+        ++states;
+        std::string where = std::string(operation.command) + ", " + variant.what +
+                            ", power cut after " + model.Describe(point) + " (point " +
+                            std::to_string(point) + "), " + std::to_string(kept) + " of " +
+                            std::to_string(cut.size() - 1) + " directory changes kept";
+        if (point >= watch.point()) {
+          // The end message was shown: the run's result is on the disk as it stands.
+          EXPECT_EQ(StoreIn(disk), clean) << where;
+          EXPECT_EQ(ReportIn(disk), clean_report) << where;
+        }
+        if (!recovered.insert(disk).second) continue;
+        model.Materialize(disk);
+        ExpectStoreWhole(before, clean, where);
+        EXPECT_EQ(Report().rfind(kOldReport, 0), 0u) << where << ": the report holds " << Report();
+
+        Outcome recovery;
+        RunOnce(files_, operation.recovery, recovery);
+        EXPECT_EQ(recovery.exit_code, 0) << where << ", then " << operation.recovery;
+        EXPECT_TRUE(recovery.transcript.Showed(operation.success))
+            << where << ", then " << operation.recovery;
+        EXPECT_EQ(ReadStore(), clean) << where << ", then " << operation.recovery;
+        EXPECT_EQ(Report().rfind(kOldReport, 0), 0u) << where << ", then " << operation.recovery;
+      }
+    }
+    std::cout << operation.command << ", " << variant.what << ": " << model.events() + 1
+              << " crash points, " << states << " states\n";
+  }
+  std::cout << operation.command << ": " << recovered.size()
+            << " different states, each checked and recovered\n";
+}
+
+const Operation kPowerCutOperations[] = {kOperations[1], kOperations[2], kOperations[3],
+                                         kOperations[4], kOperations[5]};
+
+INSTANTIATE_TEST_SUITE_P(AllOperations, PowerCutSweepTest, ::testing::ValuesIn(kPowerCutOperations),
+                         OperationName);
 
 }  // namespace
 }  // namespace zota

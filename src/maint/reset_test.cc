@@ -110,9 +110,12 @@ TEST_F(ResetTest, APointerBeyondThirtyTwoBitsStopsTheRunAndKeepsTheTally) {
   EXPECT_EQ(Row(3), "Resetting ZOTA1.DAT.DONE!");
   EXPECT_EQ(Row(4), "Resetting ZOTA2.DAT.");
   EXPECT_EQ(Row(5), "Overflow: " + caller_dir_ + "\\ZOTA2.DAT");
-  EXPECT_EQ(ReadOwn("ZOTA1.TMP"), "1: 2 ; 2 \r\n");
+  // The new tally of user 1 was not yet durable, nor put in place: it is dropped.
+  EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 1 ; 2 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 1 ; 2147483648 \r\n");
   EXPECT_EQ(ReadOwn("ZOTADATE"), "old\r\n");
+  EXPECT_EQ(OwnFileNames(),
+            (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA2.DAT", "ZOTADATE"}));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include "console/keyboard_question.h"
 #include "host/host_file.h"
+#include "platform/failure.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
 #include "store/tally_walk.h"
+#include "store/working_batch.h"
 
 namespace zota {
 
@@ -58,9 +60,26 @@ std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& la
   return block;
 }
 
+// The new tallies of a batch, durable, take their .DAT names; an old tally of the same user is
+// replaced in the same step, so each user has the old tally or the new one at any moment.
+void PutInPlace(RunContext& context, WorkingBatch& batch, std::vector<bool>& made) {
+  if (batch.empty()) return;
+  batch.MakeDurable();
+  for (const std::string& name : batch.names()) {
+    context.files.Replace(context.OwnFile(WithExtension(name, ".WRK")), context.OwnFile(name));
+    auto user = static_cast<std::size_t>(UserNumberOfTallyFile(name));
+    if (user >= made.size()) made.resize(user + 1, false);
+    made[user] = true;
+  }
+  batch.Clear();
+}
+
 // Writes every user's lines for the block's conferences, in conference order, with one open
-// and one write per user that has a positive pointer among them.
-void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool first_block) {
+// and one write per user that has a positive pointer among them, under the working names. With
+// one block, each file is whole once written and a full batch is put in place at once; with
+// more, the files are whole only after the last block, and the caller puts them in place.
+void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
+                WorkingBatch& batch, std::vector<bool>& started, std::vector<bool>& made) {
   std::int64_t users = 0;
   for (const OpenConference& conference : block) users = std::max(users, conference.users);
   std::string lines;
@@ -72,11 +91,29 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool fi
       if (pointer > 0) AppendNewTallyLine(lines, conference.number, pointer, pointer);
     }
     if (lines.empty()) continue;
-    std::string name = context.OwnFile(TallyFileName(static_cast<std::int32_t>(user)));
-    std::unique_ptr<WritableFile> file =
-        first_block ? context.files.CreateFile(name) : context.files.AppendOwnFile(name);
-    file->Append(lines);
-    file->Close();
+    std::string name = TallyFileName(static_cast<std::int32_t>(user));
+    auto index = static_cast<std::size_t>(user);
+    if (index >= started.size()) started.resize(index + 1, false);
+    if (started[index]) {
+      batch.Append(name, lines);
+    } else {
+      batch.Write(name, lines);
+      started[index] = true;
+    }
+    if (only_block && batch.Full()) PutInPlace(context, batch, made);
+  }
+}
+
+// Old tallies of users the board gives no tally now, and stray names (ZOTA.DAT).
+void DeleteTalliesNotMade(RunContext& context, const std::vector<std::string>& old_tallies,
+                          const std::vector<bool>& made) {
+  for (const std::string& name : old_tallies) {
+    // Only a name as setup forms it (not ZOTA07.DAT, nor ZOTA.DAT) can have been replaced.
+    double number = UserNumberOfTallyFile(name);
+    bool replaced = number >= 1 && number < static_cast<double>(made.size()) &&
+                    made[static_cast<std::size_t>(number)] &&
+                    name == TallyFileName(static_cast<std::int32_t>(number));
+    if (!replaced) context.files.Delete(context.OwnFile(name));
   }
 }
 
@@ -107,26 +144,38 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   const bool date_exists = ResetDateExists(context);
   RemoveStaleWorkingFiles(context);
+  // ZOTADATE goes first and comes back last, once every new tally is durable: a store without
+  // it is a setup not finished (the reports refuse it), one with it is whole. A missing one is
+  // no reason to stop.
+  if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
+  std::vector<std::string> old_tallies;
   if (old_files) {
-    // Listed again under the lock: a log-off may have made a tally file during the question.
-    for (std::string_view pattern : {kTallyPattern, kTemporaryPattern}) {
-      for (const std::string& name :
-           context.files.ListOwnMatches(context.caller_directory, pattern)) {
-        context.files.Delete(context.OwnFile(name));
-      }
-    }
-    // A missing ZOTADATE is no reason to stop: the old tallies are gone already.
-    if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
+    // A tally set aside under its temporary name is taken back first, so that every user's old
+    // tally is under its .DAT name, where the new one replaces it in one step.
+    TakeBackLeftoverTallies(context);
+    // Listed under the lock: a log-off may have made a tally file during the question.
+    old_tallies = ListTallyFiles(context);
   }
 
   const std::int64_t count = ConferenceCount(context.files, conference_directory);
-  for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
-    std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
-    std::vector<OpenConference> block =
-        OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
-                  static_cast<std::int32_t>(last));
-    WriteBlock(context, block, first == 1);
+  WorkingBatch batch(context);
+  std::vector<bool> started;  // by user number: a working file written
+  std::vector<bool> made;     // by user number: a new tally put in place
+  try {
+    for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
+      std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
+      std::vector<OpenConference> block =
+          OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
+                    static_cast<std::int32_t>(last));
+      WriteBlock(context, block, count <= kConferencesPerBlock, batch, started, made);
+    }
+    PutInPlace(context, batch, made);
+  } catch (const Failure&) {
+    batch.Abandon();
+    throw;
   }
+  DeleteTalliesNotMade(context, old_tallies, made);
+  context.files.SyncDirectory(context.caller_directory);
   WriteResetDate(context);
   screen.Print("DONE!");
   screen.NewLine();

@@ -194,7 +194,8 @@ TEST_F(SetupTest, EveryPositivePointerInConferenceOrder) {
 }
 
 // Each last-read file is opened once and each tally file written with one open and one write,
-// however many positive pointers it holds.
+// however many positive pointers it holds: under its working name, all of them made durable in
+// one step, then renamed into place; ZOTADATE comes last, once the tallies are on the disk.
 TEST_F(SetupTest, EachFileIsOpenedOnce) {
   board_.SetConferences({"a", "b", "c"});
   board_.SetLastRead(1, {1, 2, 0, 4});
@@ -206,18 +207,25 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
   EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 1 ; 1 \r\n2: 5 ; 5 \r\n3: 7 ; 7 \r\n");
   std::vector<std::string> writes;
   for (const std::string& call : counting.log()) {
-    if (call.find("ZOTA") != std::string::npos && call.find(".CFG") == std::string::npos &&
-        call.rfind("List", 0) != 0 && call.rfind("Lock", 0) != 0 &&
-        call.rfind("FileExists", 0) != 0) {
+    if ((call.find("ZOTA") != std::string::npos || call.rfind("Sync", 0) == 0) &&
+        call.find(".CFG") == std::string::npos && call.rfind("List", 0) != 0 &&
+        call.rfind("Lock", 0) != 0 && call.rfind("FileExists", 0) != 0) {
       writes.push_back(call);
     }
   }
   EXPECT_EQ(writes, (std::vector<std::string>{
-                        "CreateFile ZOTA1.DAT", "Append ZOTA1.DAT", "Close ZOTA1.DAT",
-                        "CreateFile ZOTA2.DAT", "Append ZOTA2.DAT", "Close ZOTA2.DAT",
-                        "CreateFile ZOTA4.DAT", "Append ZOTA4.DAT", "Close ZOTA4.DAT",
-                        "CreateNewFile ZOTADATE.WRK", "Append ZOTADATE.WRK", "Sync ZOTADATE.WRK",
-                        "Close ZOTADATE.WRK", "Replace ZOTADATE.WRK ZOTADATE"}));
+                        "CreateNewFile ZOTA1.WRK",     "Append ZOTA1.WRK",
+                        "StartWriteBack ZOTA1.WRK",    "Close ZOTA1.WRK",
+                        "CreateNewFile ZOTA2.WRK",     "Append ZOTA2.WRK",
+                        "StartWriteBack ZOTA2.WRK",    "Close ZOTA2.WRK",
+                        "CreateNewFile ZOTA4.WRK",     "Append ZOTA4.WRK",
+                        "StartWriteBack ZOTA4.WRK",    "Close ZOTA4.WRK",
+                        "SyncFileSystem node",         "Replace ZOTA1.WRK ZOTA1.DAT",
+                        "Replace ZOTA2.WRK ZOTA2.DAT", "Replace ZOTA4.WRK ZOTA4.DAT",
+                        "SyncDirectory node",          "CreateNewFile ZOTADATE.WRK",
+                        "Append ZOTADATE.WRK",         "Sync ZOTADATE.WRK",
+                        "Close ZOTADATE.WRK",          "Replace ZOTADATE.WRK ZOTADATE",
+                        "SyncDirectory node"}));
   EXPECT_EQ(std::count(counting.log().begin(), counting.log().end(), "OpenRecords SFMSG01.LMR"), 1);
   EXPECT_EQ(
       std::count_if(counting.log().begin(), counting.log().end(),

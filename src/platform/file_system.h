@@ -31,6 +31,10 @@ class WritableFile {
   virtual void Append(std::string_view data) = 0;
   // Flushes what was appended and makes it durable (fsync).
   virtual void Sync() = 0;
+  // Hands what was appended to the system and starts writing it to the disk without waiting
+  // for it: a SyncFileSystem that follows then has less left to wait for. Makes nothing
+  // durable by itself.
+  virtual void StartWriteBack() {}
   // Flushes and closes; a failure of the flush is raised here. Safe to call twice.
   virtual void Close() = 0;
 };
@@ -105,6 +109,21 @@ class FileSystem {
   // compared as numbers. The directory is listed once. A missing directory is 76.
   virtual std::vector<std::string> ListMatches(const std::string& directory,
                                                std::string_view pattern) = 0;
+  // Makes the creations, renames and deletions made so far in `directory` durable (an fsync of
+  // the directory).
+  virtual void SyncDirectory(const std::string& directory) = 0;
+  // Makes everything written so far on the file system that holds `directory` durable in one
+  // step, the files' content and every directory's entries (syncfs): one wait for a whole batch
+  // of files in place of one per file.
+  virtual void SyncFileSystem(const std::string& directory) = 0;
+  // Appends `text` in one write (creating a missing file; the Ctrl-Z rule of AppendFile) and
+  // makes it durable, the file's name included when the file is new. When that fails, the file
+  // is put back as it was (its length, the bytes the append overwrote; a file it created is
+  // removed) before the failure is raised, so a failed append leaves nothing of itself.
+  virtual void AppendWhole(const std::string& name, std::string_view text) = 0;
+  // AppendWhole for the program's own files: a symbolic link in the file's place raises
+  // LinkRefused.
+  virtual void AppendOwnWhole(const std::string& name, std::string_view text) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
   // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before
   // the shared ones asked for after it. The system releases a lock of a killed process.

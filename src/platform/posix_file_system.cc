@@ -145,6 +145,13 @@ class PosixWritableFile : public WritableFile {
     if (fsync(fd_) != 0 && errno != EINVAL) Fail(errno, name_);
   }
 
+  void StartWriteBack() override {
+    if (fd_ < 0) return;
+    Flush();
+    // Only a hint: an error here would show again in the sync that makes the file durable.
+    sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
   void Close() override {
     if (fd_ < 0) return;
     Descriptor fd(std::exchange(fd_, -1));
@@ -255,6 +262,38 @@ void UnlockByte(int fd, off_t byte, const std::string& name) {
   lock.l_start = byte;
   lock.l_len = 1;
   if (fcntl(fd, F_OFD_SETLK, &lock) != 0) Fail(errno, name);
+}
+
+// Opens a directory for reading, found as a directory item is found.
+Descriptor OpenDirectory(const std::string& directory) {
+  std::string native = NativeName(directory);
+  int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, Spellings::kAll, directory);
+    if (resolved.lookup != Lookup::kFound) throw Failure(kPathNotFound, directory);
+    fd = open(resolved.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
+  return Descriptor(fd);
+}
+
+// The directory part of a name as formed ("dir\\name" gives "dir"); "." for a bare name.
+std::string DirectoryOf(const std::string& name) {
+  std::size_t separator = name.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  if (separator == 0) return name.substr(0, 1);
+  return name.substr(0, separator);
+}
+
+void WriteAllAt(int fd, std::string_view data, off_t position, const std::string& name) {
+  while (!data.empty()) {
+    ssize_t written = pwrite(fd, data.data(), data.size(), position);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) Fail(errno, name);
+    if (written == 0) Fail(ENOSPC, name);
+    data.remove_prefix(static_cast<std::size_t>(written));
+    position += written;
+  }
 }
 
 bool IsLink(int dir_fd, const dirent& entry) {
@@ -579,6 +618,87 @@ std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directo
 std::vector<std::string> PosixFileSystem::ListOwnMatches(const std::string& directory,
                                                          std::string_view pattern) {
   return ListEntries(directory, pattern, true);
+}
+
+void PosixFileSystem::SyncDirectory(const std::string& directory) {
+  Descriptor fd = OpenDirectory(directory);
+  // A file system that cannot sync a directory (EINVAL) keeps its entries another way.
+  if (fsync(fd.get()) != 0 && errno != EINVAL) Fail(errno, directory);
+}
+
+void PosixFileSystem::SyncFileSystem(const std::string& directory) {
+  Descriptor fd = OpenDirectory(directory);
+  if (syncfs(fd.get()) != 0) Fail(errno, directory);
+}
+
+namespace {
+
+// AppendWhole and AppendOwnWhole: `flags` holds O_NOFOLLOW for the program's own files.
+void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::string_view text,
+                     int flags) {
+  flags |= O_RDWR | O_CLOEXEC;
+  std::string native = NativeName(name);
+  int raw_fd = open(native.c_str(), flags);
+  std::string path = native;
+  bool created = false;
+  if (raw_fd < 0 && errno == ENOENT) {
+    path = TargetPath(native, Spellings::kAll, name);
+    raw_fd = open(path.c_str(), flags);
+    if (raw_fd < 0 && errno == ENOENT) {
+      raw_fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      created = raw_fd >= 0;
+      if (raw_fd < 0 && errno == EEXIST) raw_fd = open(path.c_str(), flags);
+    }
+  }
+  if (raw_fd < 0) FailOpen(errno, flags, name);
+  Descriptor fd(raw_fd);
+  struct stat st = CheckFile(fd, name);
+  const bool regular = S_ISREG(st.st_mode);
+  off_t position = 0;
+  std::string overwritten;  // the bytes from the Ctrl-Z on, which the append writes over
+  if (regular && st.st_size > 0) {
+    position = AppendPosition(fd.get(), st.st_size, name);
+    overwritten.resize(static_cast<std::size_t>(st.st_size - position));
+    if (!overwritten.empty() && pread(fd.get(), overwritten.data(), overwritten.size(), position) !=
+                                    static_cast<ssize_t>(overwritten.size())) {
+      Fail(errno == 0 ? EIO : errno, name);
+    }
+  }
+  try {
+    if (regular) {
+      WriteAllAt(fd.get(), text, position, name);
+    } else {
+      // A device (a printer, /dev/null) has no position to write at and nothing to put back.
+      PosixWritableFile device(Descriptor(fd.Release()), name);
+      device.Append(text);
+      device.Sync();
+      device.Close();
+      return;
+    }
+    if (fdatasync(fd.get()) != 0) Fail(errno, name);
+    if (created) files.SyncDirectory(DirectoryOf(name));
+  } catch (const Failure&) {
+    // As it was: a failed write may have reached the file in part, and so may one whose sync
+    // failed. Nothing better can be done when this fails too; the first failure is the one told.
+    if (created) {
+      unlink(path.c_str());
+    } else {
+      pwrite(fd.get(), overwritten.data(), overwritten.size(), position);
+      if (ftruncate(fd.get(), st.st_size) == 0) fdatasync(fd.get());
+    }
+    throw;
+  }
+  if (close(fd.Release()) != 0 && errno != EINTR) Fail(errno, name);
+}
+
+}  // namespace
+
+void PosixFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+  AppendWholeWith(*this, name, text, 0);
+}
+
+void PosixFileSystem::AppendOwnWhole(const std::string& name, std::string_view text) {
+  AppendWholeWith(*this, name, text, O_NOFOLLOW);
 }
 
 std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMode mode,

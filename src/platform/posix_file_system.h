@@ -32,6 +32,10 @@ class PosixFileSystem : public FileSystem {
   void Delete(const std::string& name) override;
   std::vector<std::string> ListMatches(const std::string& directory,
                                        std::string_view pattern) override;
+  void SyncDirectory(const std::string& directory) override;
+  void SyncFileSystem(const std::string& directory) override;
+  void AppendWhole(const std::string& name, std::string_view text) override;
+  void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
 };
 

@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,10 +283,80 @@ TEST_F(PosixFileSystemTest, AppendStartsAtTheFirstCtrlZOfTheLast128Bytes) {
     Write("REPORT.TXT", c.before);
     AppendWith(Dos("REPORT.TXT"), c.appended);
     EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what;
+    Write("REPORT.TXT", c.before);
+    files_.AppendWhole(Dos("REPORT.TXT"), c.appended);
+    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what << ", in one write";
   }
   AppendWith(Dos("NEW.TXT"), "first\r\n");
   AppendWith(Dos("NEW.TXT"), "second\r\n");
   EXPECT_EQ(ReadNativeFile(Native("NEW.TXT")), "first\r\nsecond\r\n");
+  files_.AppendWhole(Dos("new2.txt"), "first\r\n");
+  files_.AppendWhole(Dos("NEW2.TXT"), "second\r\n");
+  EXPECT_EQ(ReadNativeFile(Native("new2.txt")), "first\r\nsecond\r\n");
+}
+
+// While it lives, a file may grow to `limit` bytes at most: a write beyond stops where the
+// limit is (in part) and the next one fails with EFBIG, as on a disk that fills up half-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_;
+  sighandler_t old_handler_;
+};
+
+TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
+  const std::string text(5000, 'n');
+  static const struct {
+    const char* what;
+    const char* before;  // nullptr: no file
+  } cases[] = {
+      {"an old report", "old report\r\n"},
+      {"a Ctrl-Z the append writes over", "old report\r\n\x1a\x1a tail"},
+      {"no file", nullptr},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Native("REPORT.TXT"));
+    if (c.before != nullptr) Write("REPORT.TXT", c.before);
+    std::pair<int, std::string> failure;
+    {
+      FileSizeLimit limit(2000);  // the write reaches the file in part, then fails
+      failure = FailureOf([&] { files_.AppendWhole(Dos("REPORT.TXT"), text); });
+    }
+    EXPECT_EQ(failure, Fails(kDiskFull, Dos("REPORT.TXT"))) << c.what;
+    if (c.before == nullptr) {
+      EXPECT_FALSE(fs::exists(Native("REPORT.TXT"))) << c.what;
+    } else {
+      EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.before) << c.what;
+    }
+  }
+  if (NativeFileExists("/dev/full")) {
+    EXPECT_EQ(FailureOf([&] { files_.AppendWhole("/dev/full", text); }),
+              Fails(kDiskFull, "/dev/full"));
+  }
+}
+
+TEST_F(PosixFileSystemTest, SyncsADirectoryAndItsFileSystem) {
+  Write("Node/ZOTA1.DAT", "1: 1 ; 1 \r\n");
+  for (const std::string& directory : {Dos("Node"), Dos("NODE"), Native("node")}) {
+    EXPECT_EQ(FailureOf([&] { files_.SyncDirectory(directory); }), Fails(0, "")) << directory;
+    EXPECT_EQ(FailureOf([&] { files_.SyncFileSystem(directory); }), Fails(0, "")) << directory;
+  }
+  EXPECT_EQ(FailureOf([&] { files_.SyncDirectory(Dos("Gone")); }),
+            Fails(kPathNotFound, Dos("Gone")));
+  EXPECT_EQ(FailureOf([&] { files_.SyncFileSystem(Dos("Node\\ZOTA1.DAT")); }),
+            Fails(kPathNotFound, Dos("Node\\ZOTA1.DAT")));
 }
 
 TEST_F(PosixFileSystemTest, WritableFileBuffersSyncsAndClosesOnce) {

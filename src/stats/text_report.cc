@@ -2,7 +2,6 @@
 
 #include "console/screen_printer.h"
 #include "console/title_line.h"
-#include "platform/failure.h"
 #include "stats/report_lines.h"
 #include "stats/user_totals.h"
 #include "textio/text_writer.h"
@@ -52,15 +51,11 @@ void WriteTextReport(RunContext& context, const std::string& conference_director
                      const ConferenceTables& tables) {
   ScreenPrinter screen(context.screen);
   PrintStatement(screen, {"Preparing report...Please stand-by."});
-  TextWriter report = TextWriter::Append(context.files, report_file);
-  try {
-    WriteReport(context, conference_directory, user_directory, tables, report);
-  } catch (const Failure&) {
-    // What was written before the failure stays in the file.
-    report.Close();
-    throw;
-  }
-  report.Close();
+  // Made whole first and appended in one durable write: a run that fails on the way, or whose
+  // write fails, leaves the report file as it was, and a power cut costs at most this report.
+  TextWriter report;
+  WriteReport(context, conference_directory, user_directory, tables, report);
+  context.files.AppendWhole(report_file, report.text());
   PrintStatement(screen, {"DONE!"});
 }
 

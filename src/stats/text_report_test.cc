@@ -104,8 +104,8 @@ TEST_F(TextReportTest, ListsTheThousandthConferenceAndFailsBeyondIt) {
   names.push_back("One too many");
   board_.SetConferences(names);
   EXPECT_EQ(RunStats("/C3"), 255);
-  // The rows up to conference 1000 are written before the failure.
-  EXPECT_EQ(Report(), first + Opening() + Lines({row}));
+  // The report is made whole before any of it is written: the failure leaves the file as it was.
+  EXPECT_EQ(Report(), first);
   EXPECT_NE(Row(5).find(std::string(FailureText(kSubscriptOutOfRange))), std::string::npos);
 }
 
@@ -120,10 +120,22 @@ TEST_F(TextReportTest, TotalsInExponentFormPushTheUsersToTheNextLine) {
                 Middle() + Lines({UserRow("Alice", "12,345,678")}) + Closing());
 }
 
-TEST_F(TextReportTest, KeepsTheTitleBlockWhenTheResetDateIsMissing) {
+// A run that fails leaves the report file as it was, also a missing one.
+TEST_F(TextReportTest, AFailedRunLeavesTheReportFileAsItWas) {
+  const std::string old_report = "An older report\r\n";
   std::remove((caller_dir_ + "/ZOTADATE").c_str());
   EXPECT_EQ(RunStats("/C3"), 255);
-  EXPECT_EQ(Report(), Lines({Title(), ""}));
+  EXPECT_FALSE(NativeFileExists(report_path_));
+  WriteNativeFile(report_path_, old_report);
+  EXPECT_EQ(RunStats("/C3"), 255);
+  EXPECT_EQ(Report(), old_report);
+
+  SmallBoard();
+  WriteTally("ZOTA2.DAT", {{1, 0, 2147483647}, {3, 0, 1}});  // a total beyond 32 bits
+  WriteNativeFile(caller_dir_ + "/ZOTADATE", " 35000 \r\n");
+  EXPECT_EQ(RunStats("/C3"), 255);
+  EXPECT_NE(Row(5).find(std::string(FailureText(kOverflow))), std::string::npos) << Row(5);
+  EXPECT_EQ(Report(), old_report);
 }
 
 TEST_F(TextReportTest, ShowsItsProgressInTheTextWindow) {

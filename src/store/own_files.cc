@@ -21,6 +21,7 @@ void WriteResetDate(RunContext& context) {
   file->Sync();
   file->Close();
   context.files.Replace(working, context.OwnFile(kResetDateFile));
+  context.files.SyncDirectory(context.caller_directory);
 }
 
 bool ResetDateExists(RunContext& context) {
@@ -47,10 +48,9 @@ void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view las
   lines += "Error number:";
   AppendPrintedNumber(lines, failure_code);
   lines += kLineEnd;
-  // One append of all four lines, so that runs on other nodes never interleave within them.
-  auto file = context.files.AppendOwnFile(context.OwnFile(kErrorLogFile));
-  file->Append(lines);
-  file->Close();
+  // One write of all four lines, so that runs on other nodes never interleave within them, made
+  // durable; one that fails or is cut off leaves the entries before it as they were.
+  context.files.AppendOwnWhole(context.OwnFile(kErrorLogFile), lines);
 }
 
 }  // namespace zota

@@ -18,8 +18,9 @@ constexpr std::string_view kLockFile = "ZOTA.LCK";
 constexpr std::string_view kResetDateWorkingFile = "ZOTADATE.WRK";
 
 // Writes ZOTADATE afresh: the present date number, double precision, printed-number form. The
-// old one is replaced in one step by a whole new one, so a kill or a full disk never leaves it
-// empty.
+// old one is replaced in one step by a whole new one that is durable before the rename, and the
+// rename is made durable too, so neither a kill, a full disk nor a power cut leaves it empty.
+// It dates the tallies of a setup or reset: written only once they are durable.
 void WriteResetDate(RunContext& context);
 // True when ZOTADATE exists; LinkRefused when a symbolic link stands in its place. Setup and
 // reset ask before they change anything, so that such a link cannot stop them half-way, with
@@ -30,7 +31,7 @@ double ReadResetDate(RunContext& context);
 
 // ZOTA.WHO is handled by store/who_file.h (written by the log-on snapshot, read by the log-off).
 
-// Appends the four lines of a failed conference step to ZOTA.ERR.
+// Appends the four lines of a failed conference step to ZOTA.ERR in one durable write.
 void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view last_read_suffix,
                     int failure_code);
 

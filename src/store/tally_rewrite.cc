@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
+#include "store/working_batch.h"
 #include "textio/text_reader.h"
 #include "textio/text_to_number.h"
 
@@ -37,36 +38,53 @@ void BuildNewContent(TextReader& reader, TallyRewrite& rewrite, std::string& out
   }
 }
 
+// A batch's new tallies are made durable in one step, then each takes its .TMP name (over a
+// .TMP that an interrupted run left beside its .DAT: an older tally, or this same rewrite) and
+// only then is its .DAT deleted. A power cut at any point leaves each user's tally whole: the
+// .DAT as it was, or the new tally under its .TMP name (beside the .DAT or alone).
+void PutInPlace(RunContext& context, WorkingBatch& batch) {
+  if (batch.empty()) return;
+  batch.MakeDurable();
+  for (const std::string& name : batch.names()) {
+    const std::string tally = context.OwnFile(name);
+    context.files.Replace(context.OwnFile(WithExtension(name, ".WRK")),
+                          context.OwnFile(WithExtension(name, ".TMP")));
+    context.files.Delete(tally);
+  }
+  batch.Clear();
+}
+
 }  // namespace
 
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
-  FileSystem& files = context.files;
   RemoveStaleWorkingFiles(context);
-  // A tally left under its temporary name by a killed walk is rewritten like every other: a
-  // second run of the same walk then gives what one whole run gives.
+  // A tally left under its temporary name by an interrupted walk is rewritten like every
+  // other: a second run of the same walk then gives what one whole run gives.
   TakeBackLeftoverTallies(context);
+  WorkingBatch batch(context);
   std::string out;  // reused: one buffer for every file
-  for (const std::string& name : ListTallyFiles(context)) {
-    rewrite.Announce(name);
-    const std::string tally = context.OwnFile(name);
-    rewrite.BeginFile(name, tally);
-    const std::string working = context.OwnFile(WithExtension(name, ".WRK"));
-    const std::string temporary = context.OwnFile(WithExtension(name, ".TMP"));
-    TextReader reader(files.ReadOwnFile(tally), tally);
-    out.clear();
-    BuildNewContent(reader, rewrite, out);
-    std::unique_ptr<WritableFile> file = files.CreateNewFile(working);
-    file->Append(out);
-    file->Close();
-    // A ZOTAn.TMP beside ZOTAn.DAT was left by a killed run: this same rewrite of the .DAT, or an
-    // older tally a log-off had taken up and not yet removed. Rewriting the .DAT is right either
-    // way, so the new content takes the .TMP name over in one step.
-    files.Replace(working, temporary);
-    files.Delete(tally);
-    rewrite.Finished(name);
+  try {
+    for (const std::string& name : ListTallyFiles(context)) {
+      rewrite.Announce(name);
+      const std::string tally = context.OwnFile(name);
+      rewrite.BeginFile(name, tally);
+      TextReader reader(context.files.ReadOwnFile(tally), tally);
+      out.clear();
+      BuildNewContent(reader, rewrite, out);
+      batch.Write(name, out);
+      // The screen tells that the file is rewritten; only the end message tells that the whole
+      // work is on the disk.
+      rewrite.Finished(name);
+      if (batch.Full()) PutInPlace(context, batch);
+    }
+    PutInPlace(context, batch);
+  } catch (const Failure&) {
+    batch.Abandon();
+    throw;
   }
   rewrite.Announce("");
   RenameTemporaryNamesBack(context);
+  context.files.SyncDirectory(context.caller_directory);
 }
 
 std::int32_t TallyValue(double value, const std::string& file_name) {

@@ -30,10 +30,11 @@ class TallyRewrite {
 
 // For a run that holds the run lock exclusive. Removes working files a killed run left, takes
 // back tallies it left under their temporary names, lists ZOTA*.DAT once and rewrites each in that
-// order: the new content is built in memory, written with one write under ZOTAn.WRK (no walk
-// matches it), renamed over ZOTAn.TMP, and only then is ZOTAn.DAT deleted. Ends by giving every
-// ZOTA*.TMP its .DAT name back. Failures of file steps are raised; a second run after one finishes
-// the job.
+// order: the new content is built in memory and written with one write under ZOTAn.WRK (no walk
+// matches it); a batch of them is made durable at once (store/working_batch.h), then each is
+// renamed over ZOTAn.TMP, and only then is its ZOTAn.DAT deleted. Ends by giving every ZOTA*.TMP
+// its .DAT name back and making the caller directory durable. Failures of file steps are
+// raised; a second run after one, or after a power cut, finishes the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6

@@ -1,5 +1,7 @@
 #include "store/tally_walk.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -30,6 +32,7 @@ void RestoreTemporaryNames(RunContext& context) {
   // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
   // log-off of their user since.
   RenameTemporaryNamesBack(context);
+  context.files.SyncDirectory(context.caller_directory);
 }
 
 void RenameTemporaryNamesBack(RunContext& context) {
@@ -39,10 +42,35 @@ void RenameTemporaryNamesBack(RunContext& context) {
   }
 }
 
+namespace {
+
+std::size_t WholeLines(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+bool TemporaryTallyWins(std::string_view temporary, std::string_view tally) {
+  if (temporary.empty()) return tally.empty();
+  return WholeLines(temporary) >= WholeLines(tally);
+}
+
+void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_name) {
+  FileSystem& files = context.files;
+  const std::string temporary = context.OwnFile(temporary_name);
+  const std::string tally = context.OwnFile(WithExtension(temporary_name, ".DAT"));
+  if (files.FileExistsInCommonCase(tally) &&
+      !TemporaryTallyWins(files.ReadOwnFile(temporary), files.ReadOwnFile(tally))) {
+    files.Delete(temporary);
+    return;
+  }
+  files.Replace(temporary, tally);
+}
+
 void TakeBackLeftoverTallies(RunContext& context) {
   for (const std::string& name :
        context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
-    context.files.Replace(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
+    TakeBackLeftoverTally(context, name);
   }
 }
 

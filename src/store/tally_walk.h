@@ -25,17 +25,29 @@ std::optional<std::string> ReadListedTally(RunContext& context, const std::strin
 Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure);
 
 // For the read-only walks: gives every leftover ZOTA*.TMP its .DAT name back, holding the run
-// lock exclusive for it. With no leftover (the usual case) it takes no lock.
+// lock exclusive for it, and makes the names durable. With no leftover (the usual case) it takes
+// no lock.
 void RestoreTemporaryNames(RunContext& context);
 
 // The same restoring for a run that already holds the run lock exclusive (Failure 58
 // (kFileAlreadyExists) when a .DAT of that name exists).
 void RenameTemporaryNamesBack(RunContext& context);
 
-// Gives every leftover ZOTA*.TMP its .DAT name back before a walk that rewrites the tally files,
-// so that the walk rewrites it too. A .TMP beside its .DAT is the newer of the two (a walk
-// writes the .TMP whole before it deletes the .DAT) and takes the .DAT's place. Only for a run
-// that holds the run lock exclusive.
+// True when a leftover ZOTAn.TMP is to take the place of the ZOTAn.DAT beside it. A walk puts a
+// .TMP in place, whole and durable, only before it deletes the .DAT, so the .TMP is the newer
+// of the two; but a store left by an older version, cut off by a power failure, may hold one
+// that is empty or cut short. Decided by content: the .TMP loses when it holds fewer whole
+// lines (ended by a line end) than the .DAT, an empty one beside a .DAT with lines included.
+// Rewriting keeps one line for one, so a copy with fewer lines lost some.
+bool TemporaryTallyWins(std::string_view temporary, std::string_view tally);
+
+// Gives the leftover ZOTAu.TMP of one user back its .DAT name, or deletes it where the .DAT
+// beside it is the better copy (TemporaryTallyWins). Nothing when there is no .TMP.
+void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_name);
+
+// Gives every leftover ZOTA*.TMP its .DAT name back (as TakeBackLeftoverTally) before a run that
+// rewrites the tally files, so that it rewrites that tally too. Only for a run that holds the
+// run lock exclusive.
 void TakeBackLeftoverTallies(RunContext& context);
 
 // Deletes every ZOTA*.WRK left by a killed run. Only for a run that holds the run lock

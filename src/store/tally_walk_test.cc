@@ -47,6 +47,40 @@ TEST_F(TallyWalkTest, NeverRestoresOverAnExistingTallyFile) {
   EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "new\r\n");
 }
 
+// A store of an older version, cut off by a power failure, can hold a .TMP that is empty or cut
+// short beside a whole .DAT: it must not come back over it.
+TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy) {
+  const std::string one = "1: 3 ; 4 \r\n";
+  const std::string two = "1: 1 ; 2 \r\n2: 5 ; 6 \r\n";
+  static const struct {
+    const char* what;
+    std::string temporary;
+    const char* tally;  // nullptr: none
+    bool temporary_wins;
+  } cases[] = {
+      {"alone", one, nullptr, true},
+      {"as many lines: the newer", one, "1: 1 ; 2 \r\n", true},
+      {"more lines (beside a .DAT cut short)", "1: 3 ; 4 \r\n2: 7 ; 8 \r\n", "1: 1 ; 2 \r\n", true},
+      {"empty", "", "1: 1 ; 2 \r\n", false},
+      {"a line short", one, two.c_str(), false},
+      {"torn in its last line", one + "2: 7", two.c_str(), false},
+      {"empty and alone: all there is", "", nullptr, true},
+      {"both empty", "", "", true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(caller_dir_ + "/ZOTA5.DAT");
+    WriteOwn("ZOTA5.TMP", c.temporary);
+    if (c.tally != nullptr) WriteOwn("ZOTA5.DAT", c.tally);
+    EXPECT_EQ(TemporaryTallyWins(c.temporary, c.tally == nullptr ? "" : c.tally),
+              c.temporary_wins || c.tally == nullptr)
+        << c.what;
+    TakeBackLeftoverTallies(context_);
+    EXPECT_EQ(ReadOwn("ZOTA5.DAT"), c.temporary_wins ? c.temporary : std::string(c.tally))
+        << c.what;
+    EXPECT_FALSE(OwnExists("ZOTA5.TMP")) << c.what;
+  }
+}
+
 TEST_F(TallyWalkTest, ATallyGoneSinceTheListingIsNone) {
   WriteOwn("ZOTA2.DAT", "1: 5 ; 9 \r\n");
   std::filesystem::create_directory(caller_dir_ + "/ZOTA3.DAT");

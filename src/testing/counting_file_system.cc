@@ -25,6 +25,8 @@ class CountingWritableFile : public WritableFile {
     if (owner_.killed() || pending_.empty()) return;
     try {
       base_->Append(pending_);
+      base_->Close();
+      owner_.NoteWritten(name_, false);
     } catch (const Failure&) {
     }
   }
@@ -32,17 +34,26 @@ class CountingWritableFile : public WritableFile {
   void Append(std::string_view data) override {
     if (owner_.Admit("Append", name_)) pending_.append(data);
   }
+  void StartWriteBack() override {
+    std::string data = std::exchange(pending_, std::string());
+    if (!owner_.Admit("StartWriteBack", name_)) return;
+    base_->Append(data);
+    base_->StartWriteBack();
+    owner_.NoteWritten(name_, false);
+  }
   void Sync() override {
     std::string data = std::exchange(pending_, std::string());
     if (!owner_.Admit("Sync", name_)) return;
     base_->Append(data);
     base_->Sync();
+    owner_.NoteWritten(name_, true);
   }
   void Close() override {
     std::string data = std::exchange(pending_, std::string());
     if (!owner_.Admit("Close", name_)) return;
     base_->Append(data);
     base_->Close();
+    owner_.NoteWritten(name_, false);
   }
 
  private:
@@ -114,18 +125,28 @@ bool CountingFileSystem::Admit(std::string_view operation, const std::string& na
   return true;
 }
 
+void CountingFileSystem::NoteWritten(const std::string& name, bool synced) {
+  if (model_ == nullptr) return;
+  model_->Wrote(name, base_.ReadFile(name));
+  if (synced) model_->SyncedFile(name);
+}
+
 std::string CountingFileSystem::ReadFile(const std::string& name) {
   return Admit("ReadFile", name) ? base_.ReadFile(name) : std::string();
 }
 
 std::unique_ptr<WritableFile> CountingFileSystem::CreateFile(const std::string& name) {
   if (!Admit("CreateFile", name)) return std::make_unique<DeadFile>();
-  return std::make_unique<CountingWritableFile>(*this, base_.CreateFile(name), name);
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateFile(name), name);
+  if (model_ != nullptr) model_->Created(name);
+  return file;
 }
 
 std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& name) {
   if (!Admit("AppendFile", name)) return std::make_unique<DeadFile>();
-  return std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name), name);
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name), name);
+  if (model_ != nullptr) model_->Opened(name);
+  return file;
 }
 
 std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
@@ -134,7 +155,9 @@ std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
 
 std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
   if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
-  return std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
+  if (model_ != nullptr) model_->Opened(name);
+  return file;
 }
 
 std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& directory,
@@ -145,7 +168,9 @@ std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& d
 
 std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
   if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
-  return std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
+  if (model_ != nullptr) model_->CreatedAnew(name);
+  return file;
 }
 
 std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
@@ -167,15 +192,21 @@ bool CountingFileSystem::FileExistsInCommonCase(const std::string& name) {
 }
 
 void CountingFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (Admit("Rename", from, to)) base_.Rename(from, to);
+  if (!Admit("Rename", from, to)) return;
+  base_.Rename(from, to);
+  if (model_ != nullptr) model_->Renamed(from, to);
 }
 
 void CountingFileSystem::Replace(const std::string& from, const std::string& to) {
-  if (Admit("Replace", from, to)) base_.Replace(from, to);
+  if (!Admit("Replace", from, to)) return;
+  base_.Replace(from, to);
+  if (model_ != nullptr) model_->Renamed(from, to);
 }
 
 void CountingFileSystem::Delete(const std::string& name) {
-  if (Admit("Delete", name)) base_.Delete(name);
+  if (!Admit("Delete", name)) return;
+  base_.Delete(name);
+  if (model_ != nullptr) model_->Deleted(name);
 }
 
 std::vector<std::string> CountingFileSystem::ListMatches(const std::string& directory,
@@ -187,7 +218,47 @@ std::vector<std::string> CountingFileSystem::ListMatches(const std::string& dire
 std::unique_ptr<FileLock> CountingFileSystem::Lock(const std::string& name, LockMode mode,
                                                    int timeout_ms) {
   if (!Admit("Lock", name)) return nullptr;
-  return base_.Lock(name, mode, timeout_ms);
+  std::unique_ptr<FileLock> lock = base_.Lock(name, mode, timeout_ms);
+  if (model_ != nullptr) model_->Opened(name);
+  return lock;
+}
+
+void CountingFileSystem::SyncDirectory(const std::string& directory) {
+  if (!Admit("SyncDirectory", directory)) return;
+  base_.SyncDirectory(directory);
+  if (model_ != nullptr) model_->SyncedDirectory(directory);
+}
+
+void CountingFileSystem::SyncFileSystem(const std::string& directory) {
+  if (!Admit("SyncFileSystem", directory)) return;
+  base_.SyncFileSystem(directory);
+  if (model_ != nullptr) model_->SyncedAll();
+}
+
+void CountingFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+  if (!Admit("AppendWhole", name)) return;
+  const bool created = model_ != nullptr && !base_.FileExists(name);
+  base_.AppendWhole(name, text);
+  NoteAppendedWhole(name, created);
+}
+
+void CountingFileSystem::AppendOwnWhole(const std::string& name, std::string_view text) {
+  if (!Admit("AppendOwnWhole", name)) return;
+  const bool created = model_ != nullptr && !base_.FileExists(name);
+  base_.AppendOwnWhole(name, text);
+  NoteAppendedWhole(name, created);
+}
+
+void CountingFileSystem::NoteAppendedWhole(const std::string& name, bool created) {
+  if (model_ == nullptr) return;
+  // The steps of the call below, each a moment a power cut may come at: the file made, written,
+  // synced, and its new name synced.
+  model_->Opened(name);
+  NoteWritten(name, true);
+  if (created) {
+    std::size_t separator = name.find_last_of("\\/");
+    model_->SyncedDirectory(name.substr(0, separator));
+  }
 }
 
 }  // namespace zota

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "testing/power_cut_model.h"
 
 namespace zota {
 
@@ -27,9 +28,13 @@ class SimulatedKill {
 };
 
 // Counts the calls of the file layer and of the files it opens (CreateFile, AppendFile, ...,
-// Append, Sync, Close on a written file, Size and ReadAt on a record file). Calls are numbered
-// from 1. Appended bytes reach the file below at Sync or Close, as a buffered file hands them
-// to the system only then; a failed Sync or Close drops them.
+// Append, StartWriteBack, Sync, Close on a written file, Size and ReadAt on a record file).
+// Calls are numbered from 1. Appended bytes reach the file below at StartWriteBack, Sync or
+// Close, as a buffered file hands them to the system only then; a failed one drops them.
+//
+// In its power-cut mode it also tells a PowerCutModel every change that reached the file layer
+// below and every sync, so that a test can work out what a power cut at any moment of the run
+// leaves on the disk.
 class CountingFileSystem : public FileSystem {
  public:
   explicit CountingFileSystem(FileSystem& base) : base_(base) {}
@@ -40,6 +45,8 @@ class CountingFileSystem : public FileSystem {
   // again unless an exception is already passing).
   void KillAt(int call);
   bool killed() const { return killed_; }
+  // The power-cut mode: every change and sync made from now on is told to `model`.
+  void RecordPowerCuts(PowerCutModel& model) { model_ = &model; }
 
   int calls() const { return calls_; }
   // The report line of the failure raised at the chosen call; empty when none was raised.
@@ -66,11 +73,19 @@ class CountingFileSystem : public FileSystem {
   void Delete(const std::string& name) override;
   std::vector<std::string> ListMatches(const std::string& directory,
                                        std::string_view pattern) override;
+  void SyncDirectory(const std::string& directory) override;
+  void SyncFileSystem(const std::string& directory) override;
+  void AppendWhole(const std::string& name, std::string_view text) override;
+  void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
 
   // Counts one call and applies the fault planned for it; false when the call is to be dropped
   // (the run was killed). Used by the files it opens as well.
   bool Admit(std::string_view operation, const std::string& name, const std::string& other = "");
+  // In the power-cut mode: tells the model the content that the file below now holds, and
+  // that it is durable when `synced`.
+  void NoteWritten(const std::string& name, bool synced);
+  void NoteAppendedWhole(const std::string& name, bool created);
 
  private:
   FileSystem& base_;
@@ -81,6 +96,7 @@ class CountingFileSystem : public FileSystem {
   bool killed_ = false;
   std::string fault_report_;
   std::vector<std::string> log_;
+  PowerCutModel* model_ = nullptr;
 };
 
 }  // namespace zota

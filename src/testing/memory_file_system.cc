@@ -153,6 +153,10 @@ std::unique_ptr<WritableFile> MemoryFileSystem::CreateNewFile(const std::string&
 
 std::unique_ptr<WritableFile> MemoryFileSystem::AppendFile(const std::string& name) {
   Change("AppendFile", name);
+  return OpenForAppend(name);
+}
+
+std::unique_ptr<WritableFile> MemoryFileSystem::OpenForAppend(const std::string& name) {
   std::string key = KeyInExistingDirectory(name);
   auto it = files_.find(key);
   if (it == files_.end()) return Create(name);
@@ -213,6 +217,20 @@ std::vector<std::string> MemoryFileSystem::ListMatches(const std::string& direct
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
   return names;
+}
+
+void MemoryFileSystem::SyncDirectory(const std::string& directory) {
+  const std::string key = Key(directory);
+  if (!key.empty() && directories_.count(key) == 0) throw Failure(kPathNotFound, directory);
+}
+
+void MemoryFileSystem::SyncFileSystem(const std::string& directory) { SyncDirectory(directory); }
+
+void MemoryFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+  Change("AppendWhole", name);
+  std::unique_ptr<WritableFile> file = OpenForAppend(name);
+  file->Append(text);
+  file->Close();
 }
 
 std::unique_ptr<FileLock> MemoryFileSystem::Lock(const std::string& name, LockMode mode, int) {

@@ -30,8 +30,8 @@ class MemoryRecordSource : public RecordSource {
 // Files and directories by name, as the file layer's contract describes them, with these
 // simplifications: names are found case-insensitively ("\" and "/" alike), so two spellings are
 // one file; there are no symbolic links, so the calls for the program's own files are the plain
-// ones; what is appended is in the file at once; a lock that is held elsewhere is not waited
-// for. The root directory "" always exists; every other directory only once made.
+// ones; what is appended is in the file at once and durable; a lock that is held elsewhere is not
+// waited for. The root directory "" always exists; every other directory only once made.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem() = default;
@@ -72,6 +72,13 @@ class MemoryFileSystem : public FileSystem {
   void Delete(const std::string& name) override;
   std::vector<std::string> ListMatches(const std::string& directory,
                                        std::string_view pattern) override;
+  // Everything is durable at once; these only check that the directory is there.
+  void SyncDirectory(const std::string& directory) override;
+  void SyncFileSystem(const std::string& directory) override;
+  void AppendWhole(const std::string& name, std::string_view text) override;
+  void AppendOwnWhole(const std::string& name, std::string_view text) override {
+    AppendWhole(name, text);
+  }
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
 
  private:
@@ -92,6 +99,8 @@ class MemoryFileSystem : public FileSystem {
   // The file's key; Failure 76 (kPathNotFound) naming `name` when its directory is missing.
   std::string KeyInExistingDirectory(const std::string& name) const;
   std::unique_ptr<WritableFile> Create(const std::string& name);
+  // The file open at its end, by the Ctrl-Z rule of AppendFile.
+  std::unique_ptr<WritableFile> OpenForAppend(const std::string& name);
 
   std::set<std::string> directories_;  // keys
   std::map<std::string, File> files_;  // by key

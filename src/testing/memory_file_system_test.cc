@@ -58,6 +58,29 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
          Write(f, r + "\\ZOTA.ERR", "new\r\n", true);
          return f.ReadFile(r + "\\ZOTA.ERR");
        }},
+      {"append whole after a Ctrl-Z",
+       [](FileSystem& f, auto& r) {
+         Write(f, r + "\\ZOTA.ERR", "old\r\n\x1a");
+         f.AppendOwnWhole(r + "\\ZOTA.ERR", "whole\r\n");
+         f.AppendWhole(r + "\\ZOTADATE", " 1 \r\n");
+         return f.ReadFile(r + "\\ZOTA.ERR") + f.ReadFile(r + "\\ZOTADATE");
+       }},
+      {"append whole in a missing directory",
+       [](FileSystem& f, auto& r) {
+         f.AppendWhole(r + "\\GONE\\ZOTA.ERR", "x");
+         return "appended";
+       }},
+      {"syncs",
+       [](FileSystem& f, auto& r) {
+         f.SyncDirectory(r);
+         f.SyncFileSystem(r);
+         return "synced";
+       }},
+      {"sync of a missing directory",
+       [](FileSystem& f, auto& r) {
+         f.SyncDirectory(r + "\\GONE");
+         return "synced";
+       }},
       {"append creates",
        [](FileSystem& f, auto& r) {
          Write(f, r + "\\REPORT.TXT", "x", true);
@@ -153,9 +176,10 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
     std::string on_disk = Outcome(step, disk, disk_root);
     EXPECT_EQ(Outcome(step, memory, memory_root), on_disk) << what;
   }
-  EXPECT_EQ(memory.FileNames(memory_root),
-            (std::vector<std::string>{"REPORT.TXT", "SFMSG01.LMR", "ZOTA.ERR", "ZOTA.LCK",
-                                      "ZOTA.WHO", "ZOTA1.DAT", "ZOTA10.DAT", "ZOTA2.DAT"}));
+  EXPECT_EQ(
+      memory.FileNames(memory_root),
+      (std::vector<std::string>{"REPORT.TXT", "SFMSG01.LMR", "ZOTA.ERR", "ZOTA.LCK", "ZOTA.WHO",
+                                "ZOTA1.DAT", "ZOTA10.DAT", "ZOTA2.DAT", "ZOTADATE"}));
 }
 
 // The calls that would change something go past before_change, which may refuse them.

@@ -12,8 +12,16 @@ TextWriter TextWriter::Append(FileSystem& files, const std::string& name) {
   return TextWriter(files.AppendFile(name));
 }
 
+void TextWriter::Put(std::string_view text) {
+  if (file_ == nullptr) {
+    text_.append(text);
+  } else {
+    file_->Append(text);
+  }
+}
+
 void TextWriter::Write(std::string_view text) {
-  file_->Append(text);
+  Put(text);
   // A text holding its own line end starts the count again after it.
   const std::size_t last_end = text.find_last_of("\r\n");
   if (last_end == std::string_view::npos) {
@@ -24,12 +32,16 @@ void TextWriter::Write(std::string_view text) {
 }
 
 void TextWriter::EndLine() {
-  file_->Append("\r\n");
+  Put("\r\n");
   column_ = 1;
 }
 
-void TextWriter::Sync() { file_->Sync(); }
+void TextWriter::Sync() {
+  if (file_ != nullptr) file_->Sync();
+}
 
-void TextWriter::Close() { file_->Close(); }
+void TextWriter::Close() {
+  if (file_ != nullptr) file_->Close();
+}
 
 }  // namespace zota

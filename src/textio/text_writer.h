@@ -12,6 +12,8 @@ namespace zota {
 
 class TextWriter : public PrintTarget {
  public:
+  // Collects the text in memory (text()), for a file that is to get it in one write.
+  TextWriter() = default;
   explicit TextWriter(std::unique_ptr<WritableFile> file);
   // Creates the file, or empties it.
   static TextWriter Create(FileSystem& files, const std::string& name);
@@ -26,8 +28,14 @@ class TextWriter : public PrintTarget {
   void Sync();
   void Close();
 
+  // What was written to a writer without a file.
+  const std::string& text() const { return text_; }
+
  private:
+  void Put(std::string_view text);
+
   std::unique_ptr<WritableFile> file_;
+  std::string text_;
   int column_ = 1;
 };
 

@@ -181,6 +181,15 @@ CatchUpResult CatchUp::Run(RunContext& context) {
       retry_users_.insert(number);
     }
   }
+  // Each new tally was durable before its rename; the renames are made durable too before the
+  // catch-up reports them.
+  if (!result.replaced.empty()) {
+    try {
+      context.files.SyncDirectory(context.caller_directory);
+    } catch (const Failure& failure) {
+      result.failures.push_back(failure);
+    }
+  }
   return result;
 }
 

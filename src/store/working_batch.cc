@@ -1,0 +1,55 @@
+#include "store/working_batch.h"
+
+#include <memory>
+
+#include "platform/failure.h"
+#include "store/tally_file_name.h"
+
+namespace zota {
+
+namespace {
+
+void WriteWorkingFile(std::unique_ptr<WritableFile> file, std::string_view content) {
+  file->Append(content);
+  // The disk starts on it now, while the next files are made, so that the sync at the end of
+  // the batch finds little left to wait for.
+  file->StartWriteBack();
+  file->Close();
+}
+
+}  // namespace
+
+void WorkingBatch::Write(const std::string& name, std::string_view content) {
+  // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
+  names_.push_back(name);
+  bytes_ += content.size();
+  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK"))),
+                   content);
+}
+
+void WorkingBatch::Append(const std::string& name, std::string_view content) {
+  bytes_ += content.size();
+  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WithExtension(name, ".WRK"))),
+                   content);
+}
+
+void WorkingBatch::MakeDurable() { context_.files.SyncFileSystem(context_.caller_directory); }
+
+void WorkingBatch::Clear() {
+  names_.clear();
+  bytes_ = 0;
+}
+
+void WorkingBatch::Abandon() {
+  for (const std::string& name : names_) {
+    const std::string working = context_.OwnFile(WithExtension(name, ".WRK"));
+    try {
+      if (context_.files.FileExistsInCommonCase(working)) context_.files.Delete(working);
+    } catch (const Failure&) {
+      // Left for the next run's removal of stale working files.
+    }
+  }
+  Clear();
+}
+
+}  // namespace zota
