@@ -93,10 +93,7 @@ int RunAllCallersTally(RunContext& context, const std::string& conference_direct
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   // A last-read directory without the board's last-read files would set every current pointer
   // to 0: the run stops before it changes anything.
-  std::int64_t conferences =
-      OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
-                   kConferenceRecordLength)
-          .RecordCount();
+  std::int64_t conferences = ConferenceCount(context.files, conference_directory);
   if (conferences > 0) RequireLastReadFiles(context.files, last_read_directory, conferences);
   AllCallersRewrite rewrite(context.screen, context.files, last_read_directory);
   RewriteEveryTallyFile(context, rewrite);

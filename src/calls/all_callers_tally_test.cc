@@ -10,26 +10,11 @@
 #include "console/title_line.h"
 #include "driver/program.h"
 #include "testing/counting_file_system.h"
-#include "testing/scripted_keyboard.h"
+#include "testing/snapshot_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
 namespace {
-
-// Keeps the screen as it stood when the closing pause began.
-class PauseSnapshotKeyboard : public ScriptedKeyboard {
- public:
-  explicit PauseSnapshotKeyboard(const Screen& screen) : screen_(screen) {}
-  void Pause(int seconds) override {
-    ScriptedKeyboard::Pause(seconds);
-    shown_ = screen_;
-  }
-  const Screen& shown() const { return shown_; }
-
- private:
-  const Screen& screen_;
-  Screen shown_;
-};
 
 class AllCallersTest : public ZotaFixture {
  protected:
@@ -37,9 +22,13 @@ class AllCallersTest : public ZotaFixture {
     RunContext context{files_, screen_, keyboard_at_pause_, clock_, caller_dir_};
     return RunProgram(context, "/ALL");
   }
-  std::string Shown(int row) const { return keyboard_at_pause_.shown().TrimmedRow(row); }
+  // The screen as it stood when the closing pause began.
+  std::string Shown(int row) const {
+    const std::vector<Screen>& shown = keyboard_at_pause_.pause_screens();
+    return shown.empty() ? "" : shown.back().TrimmedRow(row);
+  }
 
-  PauseSnapshotKeyboard keyboard_at_pause_{screen_};
+  SnapshotKeyboard keyboard_at_pause_{screen_};
 };
 
 TEST_F(AllCallersTest, EveryLineTakesTheUsersPresentPointer) {
@@ -97,7 +86,8 @@ TEST_F(AllCallersTest, OneScreenLinePerFileThenAllDone) {
   EXPECT_EQ(Shown(5), "Reading ZOTA10.DAT       Updated!");
   EXPECT_EQ(Shown(6), "Reading ALL DONE!");
   EXPECT_EQ(Shown(7), "");
-  const Screen& shown = keyboard_at_pause_.shown();
+  ASSERT_FALSE(keyboard_at_pause_.pause_screens().empty());
+  const Screen& shown = keyboard_at_pause_.pause_screens().back();
   for (int column : {1, 17, 25, 33}) {
     EXPECT_EQ(shown.At(3, column).foreground, column < 25 ? 15 : 10) << column;
     EXPECT_EQ(shown.At(3, column).background, 0) << column;

@@ -1,6 +1,5 @@
 #include "calls/log_off_tally.h"
 
-#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -111,12 +110,6 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_
   }
 }
 
-int ConferenceCount(RunContext& context, const std::string& conference_directory) {
-  HostFile conferences = OpenHostFile(
-      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
-  return static_cast<int>(std::min<std::int64_t>(conferences.RecordCount(), INT_MAX));
-}
-
 int RunLogOffTally(RunContext& context, std::string_view switch_rest,
                    const std::string& conference_directory,
                    const std::string& last_read_directory) {
@@ -143,7 +136,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   }
 
   TakeBackSetAsideTally(context, user);
-  int conferences = ConferenceCount(context, conference_directory);
+  int conferences = ConferenceCount(context.files, conference_directory);
   screen.SetColor(kBlinkingProgressText, kBlack);
   screen.Print("Updating.");
   screen.SetColor(kConsoleText, kBlack);

@@ -24,8 +24,6 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user);
 std::string ReadOldTally(RunContext& context, const std::string& tally);
 // Replaces the user's tally by `new_tally` in one atomic rename (deletes it when empty).
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally);
-// The whole records of SFMCONF.DAT in `conference_directory`.
-int ConferenceCount(RunContext& context, const std::string& conference_directory);
 
 }  // namespace zota
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/title_line.h"
+#include "testing/error_log_entry.h"
 #include "testing/screen_recorder.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
@@ -253,9 +254,8 @@ TEST_F(LogOffTallyTest, FailedConferenceStepIsLoggedAndLeavesTheTallyAsItWas) {
     WriteOwn("ZOTA.WHO", c.who_file);
 
     EXPECT_EQ(Run("/O"), 0) << c.what;
-    EXPECT_EQ(ReadOwn("ZOTA.ERR"), earlier_log + "Date:Dec 21,95\r\nUser number: " +
-                                       (c.code == 63 ? "0" : "2") + " \r\nLMR File: " + c.lmr_file +
-                                       "\r\nError number: " + std::to_string(c.code) + " \r\n")
+    EXPECT_EQ(ReadOwn("ZOTA.ERR"),
+              earlier_log + ErrorLogEntry("Dec 21,95", c.code == 63 ? 0 : 2, c.lmr_file, c.code))
         << c.what;
     EXPECT_EQ(ReadOwn("ZOTA2.DAT"), old_tally) << c.what;
     EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA.ERR", "ZOTA2.DAT"}))
@@ -273,9 +273,7 @@ TEST_F(LogOffTallyTest, MissingLastReadDirectoryIsLoggedWithTheTallyUnchanged) {
   std::filesystem::remove_all(board_.last_read_dir());
   WriteOwn("ZOTA.WHO", " 7 \r\n");
   EXPECT_EQ(Run("/O"), 0);
-  EXPECT_EQ(
-      ReadOwn("ZOTA.ERR"),
-      "Date:Dec 21,95\r\nUser number: 7 \r\nLMR File: \\SFMSG01.LMR\r\nError number: 76 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA.ERR"), ErrorLogEntry("Dec 21,95", 7, "\\SFMSG01.LMR", 76));
   EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA.ERR"}));
   EXPECT_EQ(Row(3), "Updating.!");
 

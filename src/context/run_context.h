@@ -2,7 +2,9 @@
 #ifndef ZOTA_CONTEXT_RUN_CONTEXT_H_
 #define ZOTA_CONTEXT_RUN_CONTEXT_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/error_stream.h"
 #include "console/interrupt_notice.h"
@@ -27,6 +29,9 @@ struct RunContext {
   // What a signal says when it ends the run part-way through work that must be finished; null
   // when signals are not caught (tests).
   InterruptNotice* interrupt_notice = nullptr;
+  // Where the lines go that a run says while it waits for the run lock (that it waits, that it
+  // gave up): the screen when null. A program without a screen on view hands its own.
+  std::function<void(std::string_view line)> lock_notice = nullptr;
 
   // Arms the interrupt notice, where there is one.
   void ArmInterruptNotice(std::string_view line) const {
@@ -35,6 +40,19 @@ struct RunContext {
   // A line for standard error, where there is one.
   void TellStandardError(std::string_view line) const {
     if (error_stream != nullptr) error_stream->WriteLine(line);
+  }
+
+  // One line about the wait for the run lock, through lock_notice or on a line of its own on
+  // the screen, shown at once.
+  void TellLockWait(std::string_view line) const {
+    if (lock_notice) {
+      lock_notice(line);
+      return;
+    }
+    if (screen.column() != 1) screen.NewLine();
+    screen.Print(line);
+    screen.NewLine();
+    screen.Flush();
   }
 
   // The name of one of ZOTA's own files: the caller directory, a backslash and the name.

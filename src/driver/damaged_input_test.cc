@@ -2,22 +2,18 @@
 // (no terminal, stdin from /dev/null): each ends with the failure report naming what failed, or
 // with the way the operation handles it, and no tally changes that the operation would not
 // change. The host's files never change.
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testing/error_log_entry.h"
+#include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -45,21 +41,11 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
   return files;
 }
 
-struct RunResult {
-  int exit_code = -1;
-  std::string output;
-};
-
 // A small board and its store in a temporary directory: three users, two conferences, a tally
 // file for each user, ZOTADATE and ZOTA.WHO.
-class DamagedBoard {
+class DamagedBoard : public ZotaSite {
  public:
-  DamagedBoard()
-      : caller_dir_(temp_.MakeDirectory("node")),
-        report_path_(temp_.path() + "/REPORT.TXT"),
-        board_(temp_.MakeDirectory("board/conf"), temp_.MakeDirectory("board/msgs"),
-               temp_.MakeDirectory("board/users")) {
-    Configure(board_.conference_dir(), board_.last_read_dir(), board_.user_dir());
+  DamagedBoard() {
     board_.SetConferences({"General", "Files"});
     board_.SetUsers({"Ann", "Bob", "Cy"});
     board_.SetLastRead(1, {10, 20, 0});
@@ -71,14 +57,6 @@ class DamagedBoard {
     WriteOwn("ZOTA.WHO", " 1 \r\n");
   }
 
-  void WriteOwn(const std::string& name, const std::string& content) const {
-    WriteNativeFile(caller_dir_ + "/" + name, content);
-  }
-  void Configure(const std::string& conference_dir, const std::string& last_read_dir,
-                 const std::string& user_dir) {
-    WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + conference_dir + "\r\n" +
-                             last_read_dir + "\r\n" + user_dir + "\r\n");
-  }
   std::string Missing() const { return temp_.path() + "/missing"; }
   // A directory that exists and holds nothing: a last-read directory mistyped or not mounted.
   std::string Empty() { return temp_.MakeDirectory("empty"); }
@@ -94,11 +72,6 @@ class DamagedBoard {
   void Truncate(const std::string& path, std::size_t size) {
     std::filesystem::resize_file(path, size);
   }
-
-  TempDir temp_;
-  std::string caller_dir_;
-  std::string report_path_;
-  BoardFiles board_;
 
   // The names as the program forms them in its messages.
   std::string Expand(std::string text) const {
@@ -117,7 +90,7 @@ class DamagedBoard {
 
   // Runs the built program in the caller directory with stdin from /dev/null. As root, the run
   // becomes nobody so that taken-away permissions count; the files are given to nobody first.
-  RunResult RunBinary(const std::vector<std::string>& arguments, const std::string& input = "") {
+  BinaryResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
     const bool as_nobody = geteuid() == 0;
     if (as_nobody) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
@@ -125,46 +98,11 @@ class DamagedBoard {
       }
       chown(temp_.path().c_str(), kNobody, kNobody);
     }
-    const std::string output_path = temp_.path() + "/output.txt";
-    const std::string input_path = temp_.path() + "/input.txt";
-    if (!input.empty()) WriteNativeFile(input_path, input);
-    pid_t child = fork();
-    if (child == 0) {
-      int in = open(input.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY);
-      int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || chdir(caller_dir_.c_str()) != 0) _exit(120);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      if (as_nobody &&
-          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-        _exit(121);
-      }
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(ZOTA_BINARY));
-      for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(ZOTA_BINARY, argv.data());
-      _exit(122);
-    }
-    RunResult result;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        ADD_FAILURE() << "the run did not end within 60 seconds";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.exit_code = 1000 + WTERMSIG(status);
-    result.output = ReadNativeFile(output_path);
-    std::filesystem::remove(output_path);
-    std::filesystem::remove(input_path);
-    return result;
+    BinaryRun run{ZOTA_BINARY, arguments, caller_dir_};
+    if (!input.empty()) run.input = input;
+    run.errors_into_output = true;
+    run.as_nobody = as_nobody;
+    return RunBinary(run);
   }
 };
 
@@ -174,9 +112,8 @@ std::string WithoutDate(const std::string& error_log) {
                             "Date:{date}\r\n");
 }
 
-std::string ErrorLog(const std::string& user, const std::string& file, int code) {
-  return "Date:{date}\r\nUser number:" + user + "\r\nLMR File: " + file +
-         "\r\nError number: " + std::to_string(code) + " \r\n";
+std::string ErrorLog(int user, const std::string& file, int code) {
+  return ErrorLogEntry("{date}", user, file, code);
 }
 
 struct DamagedCase {
@@ -240,19 +177,25 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        "Path/File access error: {caller}\\ZOTA.CFG",
        none},
       {"ZOTA.CFG with a missing conference directory, /O",
-       [](T& t) { t.Configure(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir());
+       },
        {"/O"},
        255,
        "Path not found: {missing}\\SFMCONF.DAT",
        {{"ZOTA.WHO", kGone}}},
       {"ZOTA.CFG with a missing last-read directory, /O",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
+       },
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 76)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 76)}}},
       {"ZOTA.CFG with a missing last-read directory, /ALL",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
+       },
        {"/ALL"},
        255,
        "Path not found: {missing}\\SFMSG01.LMR",
@@ -260,20 +203,24 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
       {"ZOTA.CFG with a missing last-read directory, /S",
        [](T& t) {
          t.RemoveTallies();
-         t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
+         t.WriteConfiguration(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
        },
        {"/S"},
        255,
        "Path not found: {missing}\\SFMSG01.LMR",
        none},
       {"ZOTA.CFG with a missing user directory, /C3",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing());
+       },
        {"/C3"},
        255,
        "Path not found: {missing}\\SFUSERS.DAT",
        none},
       {"ZOTA.CFG with a missing user directory, /I",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.board_.last_read_dir(), t.Missing());
+       },
        {"/I"},
        255,
        "Reading User.\nPath not found: {missing}\\SFWHOSON.DAT",
@@ -281,33 +228,43 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
 
       // A last-read directory without the board's last-read files costs no count.
       {"last-read directory without last-read files, /O2",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
+       },
        {"/O2"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 2 ", "\\SFMSG01.LMR", 53)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(2, "\\SFMSG01.LMR", 53)}}},
       {"last-read directory without last-read files, /ALL",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
+       },
        {"/ALL"},
        255,
        "File not found: {empty}\\SFMSG01.LMR",
        none},
       {"last-read directory without last-read files, /S answered y",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
+       },
        {"/S"},
        255,
        "File not found: {empty}\\SFMSG01.LMR",
        none,
        "y\n"},
       {"missing last-read directory, /S answered y",
-       [](T& t) { t.Configure(t.board_.conference_dir(), t.Missing(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.board_.conference_dir(), t.Missing(), t.board_.user_dir());
+       },
        {"/S"},
        255,
        "Path not found: {missing}\\SFMSG01.LMR",
        none,
        "y\n"},
       {"missing conference directory, /S answered y",
-       [](T& t) { t.Configure(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir()); },
+       [](T& t) {
+         t.WriteConfiguration(t.Missing(), t.board_.last_read_dir(), t.board_.user_dir());
+       },
        {"/S"},
        255,
        "Path not found: {missing}\\SFMCONF.DAT",
@@ -316,7 +273,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
       {"last-read directory without last-read files, new board, /S",
        [](T& t) {
          t.RemoveTallies();
-         t.Configure(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
+         t.WriteConfiguration(t.board_.conference_dir(), t.Empty(), t.board_.user_dir());
        },
        {"/S"},
        0,
@@ -365,7 +322,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 0 ", "\\SFMSG01.LMR", 63)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(0, "\\SFMSG01.LMR", 63)}}},
       {"ZOTA.WHO 99999",
        [](T& t) { t.WriteOwn("ZOTA.WHO", " 99999 \r\n"); },
        {"/O"},
@@ -377,7 +334,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog("-5 ", "\\SFMSG01.LMR", 63)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(-5, "\\SFMSG01.LMR", 63)}}},
       {"ZOTA.WHO a directory",
        [](T& t) { t.MakeDirectoryAt(t.caller_dir_ + "/ZOTA.WHO"); },
        {"/O"},
@@ -556,7 +513,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 75)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 75)}}},
       {"SFMSG01.LMR a directory, /ALL",
        [](T& t) { t.MakeDirectoryAt(t.board_.LastReadPath(1)); },
        {"/ALL"},
@@ -609,7 +566,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        {"/O"},
        0,
        "Updating.!",
-       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(" 1 ", "\\SFMSG01.LMR", 70)}}},
+       {{"ZOTA.WHO", kGone}, {"ZOTA.ERR", ErrorLog(1, "\\SFMSG01.LMR", 70)}}},
       {"SFWHOSON.DAT unreadable, /I",
        [](T& t) {
          t.board_.SetWhoIsOn(1);
@@ -629,11 +586,11 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
     const std::map<std::string, std::string> before = Snapshot(fresh.caller_dir_);
     const std::map<std::string, std::string> board_before = Snapshot(fresh.temp_.path() + "/board");
 
-    const RunResult run = fresh.RunBinary(c.arguments, c.input);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
-    EXPECT_NE(run.output.find(fresh.Expand(c.output)), std::string::npos)
+    const BinaryResult run = fresh.Run(c.arguments, c.input);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    EXPECT_NE(run.out.find(fresh.Expand(c.output)), std::string::npos)
         << "wanted: " << fresh.Expand(c.output) << "\noutput:\n"
-        << run.output.substr(0, 2000);
+        << run.out.substr(0, 2000);
 
     std::map<std::string, std::string> expected = before;
     for (const auto& [name, content] : c.changed) {

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/title_line.h"
 #include "testing/help_lines.h"
+#include "testing/run_binary.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
 #include "testing/tmux_pane.h"
@@ -75,14 +77,20 @@ class TerminalTest : public ::testing::Test {
     scratch_dir_ = temp_.MakeDirectory("scratch");
   }
 
-  void Board(const std::string& arguments) {
+  void Board(const std::vector<std::string>& arguments) {
 #ifdef ZOTA_BOARD_BINARY
-    ShellResult result = RunShell(ShellQuote(ZOTA_BOARD_BINARY) + " " + arguments + " 2>&1");
-    ASSERT_EQ(result.status, 0) << arguments << ": " << result.output;
+    BinaryRun run{ZOTA_BOARD_BINARY, arguments};
+    run.errors_into_output = true;
+    BinaryResult result = RunBinary(run);
+    ASSERT_EQ(result.exit_code, 0) << arguments.front() << ": " << result.out;
 #endif
   }
+  // `shape`: zota-board's options, separated by blanks.
   void MakeBoard(const std::string& shape) {
-    Board("create " + ShellQuote(board_dir_) + " " + shape);
+    std::vector<std::string> arguments = {"create", board_dir_};
+    std::istringstream words(shape);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    Board(arguments);
   }
 
   void WriteConfiguration() {
@@ -93,9 +101,7 @@ class TerminalTest : public ::testing::Test {
 
   // zota as a batch step in `directory`: no terminal, input at its end.
   static int Batch(const std::string& directory, const std::string& zota_switch) {
-    return RunShell("cd " + ShellQuote(directory) + " && " + ShellQuote(ZOTA_BINARY) + " " +
-                    zota_switch + " </dev/null >/dev/null 2>&1")
-        .status;
+    return RunBinary({ZOTA_BINARY, {zota_switch}, directory}).exit_code;
   }
 
   std::unique_ptr<TmuxPane> Start(const std::string& zota_switch) {
@@ -125,7 +131,7 @@ TEST_F(TerminalTest, HelpScreenStaysAfterTheRun) {
 
 TEST_F(TerminalTest, LogOnNotesTheCallerOnThePlainScreen) {
   MakeBoard("--users 20 --conferences 3");
-  Board("logon " + ShellQuote(board_dir_) + " 12");
+  Board({"logon", board_dir_, "12"});
   WriteConfiguration();
   auto pane = Start("/i");
   EXPECT_EQ(pane->WaitForExit(), 0);
@@ -198,8 +204,7 @@ TEST_F(TerminalTest, StatisticsPageThroughConferencesAndUsers) {
   WriteConfiguration();
   ASSERT_EQ(Batch(caller_dir_, "/S"), 0);
   for (int u = 1; u <= 15; ++u) {
-    Board("read " + ShellQuote(board_dir_) + " " + std::to_string(u) + " " + std::to_string(u) +
-          " " + std::to_string(10 + u));
+    Board({"read", board_dir_, std::to_string(u), std::to_string(u), std::to_string(10 + u)});
     ASSERT_EQ(Batch(caller_dir_, "/O" + std::to_string(u)), 0);
   }
   const std::string period =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/run_binary.h"
 #include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 
@@ -21,22 +22,9 @@ constexpr int kNodes = 8;
 constexpr int kLogOffs = 200;
 
 // Runs the built program in `directory` as a board's batch step would: no terminal, no input.
-// Returns its exit code, or -1 when it did not end by itself.
+// Returns its exit code as RunBinary tells it.
 int RunZota(const std::string& directory, const std::string& zota_switch) {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (chdir(directory.c_str()) != 0 || null < 0) _exit(126);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(ZOTA_BINARY, ZOTA_BINARY, zota_switch.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return RunBinary({ZOTA_BINARY, {zota_switch}, directory}).exit_code;
 }
 
 // The host moving one user's last-read pointer: one record written in place, as the board

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "stats/collection.h"
-#include "testing/shell_command.h"
+#include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -65,9 +65,10 @@ class LinkedStore {
 
   // Runs the program in the caller directory as a batch step runs it, with "Y" on its input for
   // setup's question.
-  ShellResult Run(const std::string& zota_switch) const {
-    return RunShell("cd " + ShellQuote(caller_dir_) + " && printf 'Y\\n' | " +
-                    ShellQuote(ZOTA_BINARY) + " " + zota_switch + " 2>&1");
+  BinaryResult Run(const std::string& zota_switch) const {
+    BinaryRun run{ZOTA_BINARY, {zota_switch}, caller_dir_, "Y\n"};
+    run.errors_into_output = true;
+    return RunBinary(run);
   }
 
   // The caller directory but for ZOTA.CFG: each file with its content, a link as what it names.
@@ -155,8 +156,8 @@ TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
     // What the run does without any link, to compare with.
     LinkedStore plain;
     c.prepare(plain);
-    const ShellResult plain_run = plain.Run(c.zota_switch);
-    ASSERT_EQ(plain_run.status, 0) << c.file << " " << c.zota_switch << "\n" << plain_run.output;
+    const BinaryResult plain_run = plain.Run(c.zota_switch);
+    ASSERT_EQ(plain_run.exit_code, 0) << c.file << " " << c.zota_switch << "\n" << plain_run.out;
     const std::map<std::string, std::string> done = plain.Store();
 
     for (bool names_a_file : {true, false}) {
@@ -172,32 +173,31 @@ TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
       std::map<std::string, std::string> expected = store.Store();
       if (c.takes_who) expected.erase("ZOTA.WHO");
 
-      const ShellResult run = store.Run(c.zota_switch);
+      const BinaryResult run = store.Run(c.zota_switch);
       EXPECT_EQ(ReadNativeFile(store.Precious()), kPrecious);
       EXPECT_FALSE(fs::exists(store.Nothing()));
       if (IsWorkingFile(c.file)) {
         // Removed by its name, and the run does its work.
-        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.exit_code, 0) << run.out;
         EXPECT_EQ(store.Store(), done);
         continue;
       }
-      EXPECT_EQ(run.status, 255) << run.output;
+      EXPECT_EQ(run.exit_code, 255) << run.out;
       const std::string failure = "Path/File access error: " + store.caller_dir_ + "\\" + c.file;
-      EXPECT_NE(run.output.find(failure + "\nPress any key to return to system\n"),
-                std::string::npos)
-          << run.output;
+      EXPECT_NE(run.out.find(failure + "\nPress any key to return to system\n"), std::string::npos)
+          << run.out;
       // The failure's line again at the end: standard error, as standard output is no terminal.
-      EXPECT_TRUE(run.output.ends_with("system\n" + failure + "\n") ||
-                  run.output.ends_with(std::string(kUnfinishedWalkNotice) + "\n" + failure + "\n"))
-          << run.output;
+      EXPECT_TRUE(run.out.ends_with("system\n" + failure + "\n") ||
+                  run.out.ends_with(std::string(kUnfinishedWalkNotice) + "\n" + failure + "\n"))
+          << run.out;
       EXPECT_EQ(store.Store(), expected);
 
       // The link gives way to the file it stood for, and the log-off step gets its ZOTA.WHO back.
       fs::remove(store.Own(c.file));
       if (had_file) store.WriteOwn(c.file, original);
       if (c.takes_who) store.WriteOwn("ZOTA.WHO", kWho);
-      const ShellResult again = store.Run(c.zota_switch);
-      EXPECT_EQ(again.status, 0) << again.output;
+      const BinaryResult again = store.Run(c.zota_switch);
+      EXPECT_EQ(again.exit_code, 0) << again.out;
       EXPECT_EQ(store.Store(), done);
     }
   }
@@ -208,8 +208,8 @@ TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed
   LinkedStore linked;
   LinkedStore plain;
   for (LinkedStore* store : {&linked, &plain}) {
-    ASSERT_EQ(store->Run("/O2").status, 0);
-    ASSERT_EQ(store->Run("/C3").status, 0);
+    ASSERT_EQ(store->Run("/O2").exit_code, 0);
+    ASSERT_EQ(store->Run("/C3").exit_code, 0);
   }
   const std::string elsewhere = linked.temp_.MakeDirectory("elsewhere");
   const std::string report = linked.temp_.path() + "/REPORT.TXT";
@@ -223,8 +223,8 @@ TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed
   }
   for (LinkedStore* store : {&linked, &plain}) {
     store->board_.SetPointer(1, 2, 25);
-    EXPECT_EQ(store->Run("/O2").status, 0);
-    EXPECT_EQ(store->Run("/C3").status, 0);
+    EXPECT_EQ(store->Run("/O2").exit_code, 0);
+    EXPECT_EQ(store->Run("/C3").exit_code, 0);
   }
   EXPECT_EQ(linked.Store(), plain.Store());
   EXPECT_EQ(ReadNativeFile(elsewhere + "/REPORT.TXT"),

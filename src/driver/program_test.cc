@@ -8,7 +8,7 @@
 
 #include "driver/title.h"
 #include "testing/help_lines.h"
-#include "testing/scripted_keyboard.h"
+#include "testing/snapshot_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -30,21 +30,6 @@ TEST(MakeSwitchTest, Table) {
   EXPECT_EQ(CommandTail({"/O", "12"}), "/O 12");
   EXPECT_EQ(CommandTail({}), "");
 }
-
-// Remembers what the screen showed when a pause began: the "Nothing to do!" path clears it after.
-class SnapshotKeyboard : public ScriptedKeyboard {
- public:
-  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
-  void Pause(int seconds) override {
-    ScriptedKeyboard::Pause(seconds);
-    for (int row = 1; row <= Screen::kRows; ++row) rows_.push_back(screen_.TrimmedRow(row));
-  }
-  const std::vector<std::string>& rows() const { return rows_; }
-
- private:
-  const Screen& screen_;
-  std::vector<std::string> rows_;
-};
 
 const std::vector<std::string>& kHelpLines = ExpectedHelpLines();
 
@@ -71,7 +56,11 @@ TEST_F(DriverTest, NothingToDoShowsHelpInsideTheOperationScreenThenClears) {
     int beeps_before = screen_.beeps();
     EXPECT_EQ(RunProgram(context, tail), 0) << tail;
     ASSERT_EQ(keyboard.pauses(), std::vector<int>{4}) << tail;
-    const auto& shown = keyboard.rows();
+    ASSERT_EQ(keyboard.pause_screens().size(), 1u) << tail;
+    std::vector<std::string> shown;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      shown.push_back(keyboard.pause_screens()[0].TrimmedRow(row));
+    }
     std::string bar = std::string(21, ' ') + std::string(kTitleLine);
     EXPECT_EQ(shown[0], bar) << tail;
     EXPECT_EQ(shown[1], "");

@@ -20,6 +20,7 @@
 #include "console/title_line.h"
 #include "platform/posix_file_system.h"
 #include "stats/collection.h"
+#include "testing/run_binary.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
 #include "testing/tmux_pane.h"
@@ -131,19 +132,11 @@ class UnattendedRunTest : public ::testing::Test {
   }
   std::string Own(const std::string& name) const { return caller_dir_ + "\\" + name; }
 
-  // zota with `arguments` in the caller directory, stdin from `input` (a redirection), stdout
-  // and stderr kept apart.
-  Outcome Run(const std::string& arguments, const std::string& input = "</dev/null") const {
-    const std::string out = scratch_dir_ + "/out.txt";
-    const std::string err = scratch_dir_ + "/err.txt";
-    Outcome outcome;
-    outcome.status =
-        RunShell("cd " + ShellQuote(caller_dir_) + " && " + ShellQuote(ZOTA_BINARY) + " " +
-                 arguments + " " + input + " >" + ShellQuote(out) + " 2>" + ShellQuote(err))
-            .status;
-    outcome.out = ReadNativeFile(out);
-    outcome.err = ReadNativeFile(err);
-    return outcome;
+  // zota with `argument` in the caller directory, stdin from /dev/null, stdout and stderr kept
+  // apart.
+  Outcome Run(const std::string& argument) const {
+    BinaryResult result = RunBinary({ZOTA_BINARY, {argument}, caller_dir_});
+    return {result.exit_code, result.out, result.err};
   }
 
   static std::string Title() { return std::string(21, ' ') + std::string(kTitleLine); }

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = JoinName("/board/node1", kConfigurationFile);
   MemoryFileSystem files;
   files.Put(name, content);
+  RefuseChanges(files);
   Screen screen;
   ScriptedKeyboard keyboard;
   FixedClock clock(LocalTime{});

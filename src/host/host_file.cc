@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <limits>
 #include <vector>
 
@@ -60,6 +61,16 @@ std::int32_t HostFile::ReadInt32(std::int64_t number) {
 
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length) {
   return HostFile(files.OpenRecords(name), record_length, name);
+}
+
+HostFile OpenConferenceFile(FileSystem& files, std::string_view conference_directory) {
+  return OpenHostFile(files, HostFileName(conference_directory, kConferenceFile),
+                      kConferenceRecordLength);
+}
+
+int ConferenceCount(FileSystem& files, std::string_view conference_directory) {
+  return static_cast<int>(std::min<std::int64_t>(
+      OpenConferenceFile(files, conference_directory).RecordCount(), INT_MAX));
 }
 
 std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number) {

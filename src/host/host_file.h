@@ -44,6 +44,13 @@ class HostFile {
 // Opens a host file read-only: Failure 76 (kPathNotFound) when its directory is missing.
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
 
+// SFMCONF.DAT of the conference directory, open for its 128-byte records (a missing file has
+// none): Failure 76 (kPathNotFound) when the directory is missing.
+HostFile OpenConferenceFile(FileSystem& files, std::string_view conference_directory);
+// The board's conference count: the whole records of SFMCONF.DAT, as many as an int holds at
+// most. Failures as OpenConferenceFile.
+int ConferenceCount(FileSystem& files, std::string_view conference_directory);
+
 // The last-read pointer of user `number` in a last-read file, read in one step that keeps
 // nothing open: for one user's record in each of many files. 0 beyond the end and for a missing
 // file (not created); Failure 76 (kPathNotFound) when the directory is missing, then 63

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -77,9 +78,27 @@ TEST_F(HostFileTest, CountsWholeRecordsOnly) {
   HostFile conferences = OpenHostFile(
       files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
   EXPECT_EQ(conferences.RecordCount(), 2);
+  EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 2);
 
   WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(100, 'c'));
   EXPECT_EQ(OpenHostFile(files_, conferences.name(), kConferenceRecordLength).RecordCount(), 0);
+  EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 0);
+}
+
+TEST_F(HostFileTest, TheConferenceFileIsOpenedAsEveryHostFile) {
+  board_.SetConferences({"General", "Files"});
+  HostFile conferences = OpenConferenceFile(files_, board_.conference_dir());
+  EXPECT_EQ(conferences.name(), HostFileName(board_.conference_dir(), "SFMCONF.DAT"));
+  EXPECT_EQ(conferences.RecordCount(), 2);
+  EXPECT_EQ(
+      LengthPrefixedText(conferences.ReadRecord(2), kConferenceNameOffset, kConferenceNameLength),
+      "Files");
+
+  const std::string gone = board_.conference_dir() + "/GONE";
+  EXPECT_THAT([&] { ConferenceCount(files_, gone); },
+              ThrowsFailure(kPathNotFound, HostFileName(gone, "SFMCONF.DAT")));
+  EXPECT_EQ(ConferenceCount(files_, board_.user_dir()), 0);  // none there, none made
+  EXPECT_FALSE(NativeFileExists(board_.user_dir() + "/SFMCONF.DAT"));
 }
 
 TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {
@@ -101,13 +120,8 @@ TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {
   board_.SetLastRead(1, {150});
   HostFile file = OpenHostFile(files_, LastRead(1), kLastReadRecordLength);
   for (std::int64_t number : {0, -1}) {
-    try {
-      file.ReadInt32(number);
-      ADD_FAILURE() << "no failure for record " << number;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), kBadRecordNumber);
-      EXPECT_EQ(failure.file(), LastRead(1));
-    }
+    EXPECT_THAT([&] { file.ReadInt32(number); }, ThrowsFailure(kBadRecordNumber, LastRead(1)))
+        << "record " << number;
     EXPECT_THROW(file.ReadRecord(number), Failure);
   }
 }
@@ -122,13 +136,8 @@ TEST_F(HostFileTest, MissingFileReadsAsNoRecordsAndIsNotCreated) {
 
 TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
   std::string name = LastReadFileName(board_.last_read_dir() + "/GONE", 3);
-  try {
-    OpenHostFile(files_, name, kLastReadRecordLength);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kPathNotFound);
-    EXPECT_EQ(failure.file(), name);
-  }
+  EXPECT_THAT([&] { OpenHostFile(files_, name, kLastReadRecordLength); },
+              ThrowsFailure(kPathNotFound, name));
 }
 
 TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) {
@@ -151,13 +160,9 @@ TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) 
                {gone, 1, kPathNotFound},
                {gone, 0, kPathNotFound}};
   for (const auto& c : cases) {
-    try {
-      ReadLastReadPointer(files_, c.name, c.number);
-      ADD_FAILURE() << "no failure for " << c.name << " record " << c.number;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), c.code) << c.name << " record " << c.number;
-      EXPECT_EQ(failure.file(), c.name);
-    }
+    EXPECT_THAT([&] { ReadLastReadPointer(files_, c.name, c.number); },
+                ThrowsFailure(c.code, c.name))
+        << c.name << " record " << c.number;
   }
 }
 

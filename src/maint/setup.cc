@@ -117,12 +117,6 @@ void DeleteTalliesNotMade(RunContext& context, const std::vector<std::string>& o
   }
 }
 
-std::int64_t ConferenceCount(RunContext& context, const std::string& conference_directory) {
-  return OpenHostFile(context.files, HostFileName(conference_directory, kConferenceFile),
-                      kConferenceRecordLength)
-      .RecordCount();
-}
-
 }  // namespace
 
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
@@ -142,7 +136,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     if (!AnswerIsYes(answer.text)) return 0;
     // The old tallies go only when the new ones can be made: a mistyped directory must not
     // cost the board its counts.
-    std::int64_t conferences = ConferenceCount(context, conference_directory);
+    std::int64_t conferences = ConferenceCount(context.files, conference_directory);
     RequireLastReadFiles(context.files, last_read_directory, conferences);
   }
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
@@ -163,7 +157,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
     old_tallies = ListTallyFiles(context);
   }
 
-  const std::int64_t count = ConferenceCount(context, conference_directory);
+  const std::int64_t count = ConferenceCount(context.files, conference_directory);
   WorkingBatch batch(context);
   std::vector<bool> started;  // by user number: a working file written
   std::vector<bool> made;     // by user number: a new tally put in place

@@ -13,6 +13,7 @@
 
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
+#include "testing/failure_matchers.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
@@ -90,13 +91,8 @@ TEST(MappedRecordsTest, APageLostWhileTheFileStillReachesItIsADeviceError) {
 
   char buffer[16];
   EXPECT_EQ(records.ReadAt(40, buffer, sizeof buffer), sizeof buffer);
-  try {
-    records.ReadAt(3 * kPage, buffer, sizeof buffer);
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kDeviceIoError);
-    EXPECT_EQ(failure.file(), "msgs\\SFMSG01.LMR");
-  }
+  EXPECT_THAT([&] { records.ReadAt(3 * kPage, buffer, sizeof buffer); },
+              ThrowsFailure(kDeviceIoError, "msgs\\SFMSG01.LMR"));
 }
 
 TEST(MappedRecordsTest, ABusErrorOutsideAReadStillEndsTheProcess) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 
 namespace zota {
 namespace {
@@ -27,13 +28,7 @@ TEST(NameResolutionTest, NativeNameTurnsDosSeparatorsIntoOne) {
 
 TEST(NameResolutionTest, EmptyNameOrNulIsABadFileName) {
   for (const std::string& name : {std::string(), std::string("ZOTA\0.DAT", 9)}) {
-    try {
-      NativeName(name);
-      ADD_FAILURE() << "no failure for " << name;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), kBadFileName);
-      EXPECT_EQ(failure.file(), name);
-    }
+    EXPECT_THAT([&] { NativeName(name); }, ThrowsFailure(kBadFileName, name)) << name;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "testing/shell_command.h"
+#include "testing/run_binary.h"
 #include "testing/stats_fixture.h"
 #include "testing/tmux_pane.h"
 
@@ -66,9 +66,9 @@ TEST_F(ReportTerminalTest, TheBulletinFillsTwentyThreeRowsOfAnEightyColumnTermin
 
   const std::string scratch = temp_.MakeDirectory("scratch");
   const std::string bulletin_file = scratch + "/BULLETIN.ANS";
-  ShellResult made = RunShell(ShellQuote(ZOTA_REPORT_BINARY) + " --format ansi --dir " +
-                              ShellQuote(caller_dir_) + " --output " + ShellQuote(bulletin_file));
-  ASSERT_EQ(made.status, 0);
+  BinaryResult made = RunBinary(
+      {ZOTA_REPORT_BINARY, {"--format", "ansi", "--dir", caller_dir_, "--output", bulletin_file}});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
   const std::string bulletin = ReadNativeFile(bulletin_file);
   const std::vector<std::string> expected = ShownRows(bulletin);
   ASSERT_EQ(expected.size(), 23u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "testing/stats_fixture.h"
 
 namespace zota {
@@ -48,18 +49,6 @@ class CollectionTest : public StatsFixture {
     CollectTallies(context_, tables);
     return tables;
   }
-
-  int FailureOfCollect() {
-    try {
-      Collect();
-    } catch (const Failure& failure) {
-      failure_file_ = failure.file();
-      return failure.code();
-    }
-    return 0;
-  }
-
-  std::string failure_file_;  // the file the last failure of FailureOfCollect named
 
   RenameCountingFiles counting_files_;
   RunContext context_;
@@ -129,8 +118,8 @@ TEST_F(CollectionTest, FailsOnNumbersOutOfRange) {
   };
   for (const auto& c : cases) {
     WriteOwn("ZOTA1.DAT", c.content);
-    EXPECT_EQ(FailureOfCollect(), c.code) << c.content;
-    EXPECT_EQ(failure_file_, context_.OwnFile("ZOTA1.DAT")) << c.content;
+    EXPECT_THAT([&] { Collect(); }, ThrowsFailure(c.code, context_.OwnFile("ZOTA1.DAT")))
+        << c.content;
   }
 }
 
@@ -143,7 +132,7 @@ TEST_F(CollectionTest, GivesLeftoverTemporaryNamesBack) {
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "1: 0 ; 5 \r\n");
 
   WriteTally("ZOTA8.TMP", {{1, 0, 3}});
-  EXPECT_EQ(FailureOfCollect(), kFileAlreadyExists);
+  EXPECT_THAT([&] { Collect(); }, ThrowsFailure(kFileAlreadyExists));
   EXPECT_EQ(ReadOwn("ZOTA8.TMP"), "1: 0 ; 3 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA8.DAT"), "1: 0 ; 2 \r\n");
 }

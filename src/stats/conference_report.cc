@@ -4,17 +4,12 @@
 #include "console/keyboard_question.h"
 #include "console/screen_printer.h"
 #include "stats/report_lines.h"
+#include "stats/report_pager.h"
 #include "stats/user_report.h"
 
 namespace zota {
 
 namespace {
-
-constexpr int kFirstReportRow = 4;
-constexpr int kLastReportRow = 21;
-// The counter restarts at 1 after a pause, so the first pause comes after 14 rows and every
-// later one after 13.
-constexpr float kRowsBeforePause = 14;
 
 void ShowHeadings(Screen& screen, const StatisticsPeriod& period) {
   ScreenPrinter printer(screen);
@@ -26,16 +21,6 @@ void ShowHeadings(Screen& screen, const StatisticsPeriod& period) {
   screen.SetColor(kHeadingText, kBlack);
   PrintConferenceHeading(printer);
   PrintStatement(printer, {TabTo{80}}, LineEnd::kJoined);
-}
-
-// The next row goes over the empty line, the one after it over the prompt. Without waits the
-// rows follow each other unpaged.
-void PauseForEnter(Screen& screen, Keyboard& keyboard) {
-  if (!keyboard.Waits()) return;
-  screen.NewLine();
-  AskQuestion(screen, keyboard, "Press Enter to Continue.", QuestionMark::kWithout,
-              ItemKind::kText);
-  screen.Locate(screen.row() - 2, screen.column());
 }
 
 }  // namespace
@@ -52,15 +37,11 @@ void ShowConferenceReport(RunContext& context, const std::string& conference_dir
   screen.ClearWindow();
 
   ScreenPrinter printer(screen);
-  float rows = 0;
+  ReportPager pager(screen, context.keyboard, AfterPause::kOverThePrompt);
   ForEachListedConference(context, conference_directory, tables,
                           [&](int conference, std::string_view name) {
-                            rows += 1;
                             PrintConferenceRow(printer, conference, name, tables);
-                            if (rows == kRowsBeforePause) {
-                              rows = 1;
-                              PauseForEnter(screen, context.keyboard);
-                            }
+                            pager.RowListed();
                           });
   screen.NewLine();
   PrintStatement(printer, {TabTo{15}, "-= Press the Space Bar or any key to Continue =-"});

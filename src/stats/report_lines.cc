@@ -28,8 +28,7 @@ StatisticsPeriod ReadStatisticsPeriod(RunContext& context) {
 
 void ForEachListedConference(RunContext& context, const std::string& conference_directory,
                              const ConferenceTables& tables, const ConferenceVisitor& visit) {
-  HostFile conferences = OpenHostFile(
-      context.files, HostFileName(conference_directory, kConferenceFile), kConferenceRecordLength);
+  HostFile conferences = OpenConferenceFile(context.files, conference_directory);
   std::int64_t count = conferences.RecordCount();
   for (std::int64_t c = 1; c <= count; ++c) {
     if (c >= static_cast<std::int64_t>(tables.ConfMsgRead.size())) {

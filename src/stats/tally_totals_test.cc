@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "textio/text_to_number.h"
 
 namespace zota {
@@ -51,12 +52,7 @@ TEST(TallyFileTotalTest, OverflowsOutside32Bits) {
   for (const char* content : {"1:-2147483648 ; 0 \r\n",                           // the difference
                               "1: 0 ; 2147483648 \r\n",                           // a pointer
                               "1: 0 ; 2000000000 \r\n2: 0 ; 2000000000 \r\n"}) {  // the sum
-    try {
-      TallyFileTotal(content);
-      ADD_FAILURE() << "no failure: " << content;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), kOverflow) << content;
-    }
+    EXPECT_THAT([&] { TallyFileTotal(content); }, ThrowsFailure(kOverflow)) << content;
   }
 }
 

@@ -14,36 +14,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-constexpr char kPeriod[] = "                Message Statistics from 07 Dec 95 to 21 Dec 95.";
-constexpr char kPrompt[] = "Press Enter to Continue.";
-
-std::string Heading() { return PadTo(PadTo("", 19) + "Users Name", 48) + "Total Msg Read"; }
-std::string UserRow(const std::string& name, const std::string& total) {
-  return PadTo(PadTo("", 19) + name, 53) + total;
-}
-std::string End() { return PadTo("", 35) + "-= END =-"; }
-
-class UserReportTest : public StatsFixture {
- protected:
-  // Users 1 to n, named "User u", with u messages read.
-  void ListUsers(int n) {
-    std::vector<std::string> names;
-    for (int u = 1; u <= n; ++u) {
-      names.push_back("User " + std::to_string(u));
-      WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{1, 0, u}});
-    }
-    board_.SetUsers(names);
-    board_.SetConferences({"General"});
-  }
-  static Rows Window(int last, Rows after) {
-    Rows rows;
-    for (int u = 1; u <= last; ++u)
-      rows.push_back(UserRow("User " + std::to_string(u), std::to_string(u)));
-    rows.insert(rows.end(), after.begin(), after.end());
-    rows.resize(18, "");
-    return rows;
-  }
-};
+using UserReportTest = StatsFixture;
 
 TEST_F(UserReportTest, ListsUsersWithMessagesReadInTheOrderOfTheirFiles) {
   board_.SetConferences({"General"});
@@ -65,7 +36,7 @@ TEST_F(UserReportTest, ListsUsersWithMessagesReadInTheOrderOfTheirFiles) {
 
   const Screen& report = At(1);
   EXPECT_EQ(ScreenRows(report, 2, 13),
-            (Rows{kPeriod, Heading(), UserRow("Alice", "17"), UserRow("Dave", "12,345,678"),
+            (Rows{kPeriod, UserHeading(), UserRow("Alice", "17"), UserRow("Dave", "12,345,678"),
                   UserRow("Eve", "7"), UserRow("A name of more than thirty cha", "1,234"),
                   UserRow("", "5"), "", End(), "", "", ""}));
   for (int column : {1, 19, 79}) EXPECT_EQ(report.At(3, column).foreground, 10) << column;
@@ -73,39 +44,6 @@ TEST_F(UserReportTest, ListsUsersWithMessagesReadInTheOrderOfTheirFiles) {
   EXPECT_EQ(report.At(2, 17).foreground, 5);
   EXPECT_EQ(screen_.foreground(), 7);
   EXPECT_EQ(OwnFileNames(), files_before);
-}
-
-TEST_F(UserReportTest, PausesAfterTheFourteenthRowAndWipesThePrompt) {
-  ListUsers(14);
-  keys_.Type(" \r ");
-  EXPECT_EQ(RunStats("/C1"), 0);
-  EXPECT_EQ(ScreenRows(At(1), 4, 21), Window(14, {"", kPrompt}));
-  // "-= END =-" on the pause's empty line, directly under the 14th row.
-  EXPECT_EQ(ScreenRows(At(2), 2, 3), (Rows{kPeriod, Heading()}));
-  EXPECT_EQ(ScreenRows(At(2), 4, 21), Window(14, {End()}));
-}
-
-TEST_F(UserReportTest, TheFifteenthRowGoesOnThePausesEmptyLine) {
-  ListUsers(15);
-  keys_.Type(" \r ");
-  EXPECT_EQ(RunStats("/C1"), 0);
-  EXPECT_EQ(ScreenRows(At(2), 4, 21), Window(15, {"", End()}));
-}
-
-TEST_F(UserReportTest, PausesAgainAfterThirteenMoreRows) {
-  ListUsers(28);
-  keys_.Type(" \r\r ");
-  EXPECT_EQ(RunStats("/C1"), 0);
-  ASSERT_EQ(keys_.screens().size(), 4u);
-  // The second pause: the 27th row, the empty line and the prompt at the bottom.
-  Rows second = ScreenRows(At(2), 4, 21);
-  EXPECT_EQ(second[15], UserRow("User 27", "27"));
-  EXPECT_EQ(second[16], "");
-  EXPECT_EQ(second[17], kPrompt);
-  Rows last = ScreenRows(At(3), 4, 21);
-  // "-= END =-" on the last row scrolls the window once more.
-  EXPECT_EQ(Rows(last.begin() + 13, last.end()),
-            (Rows{UserRow("User 27", "27"), UserRow("User 28", "28"), "", End(), ""}));
 }
 
 // Plain lines (no terminal, or one too small) list each row once, paged or not: with waits the
@@ -141,7 +79,7 @@ TEST_F(UserReportTest, PlainLinesListEachRowOnce) {
         PadTo(PadTo(PadTo("  # 1 ", 12) + "General", 54) + " 120 ", 66) + " 15",
         "",
         PadTo("", 15) + "-= Press the Space Bar or any key to Continue =-",
-        Heading()};
+        UserHeading()};
     for (int u = 1; u <= 15; ++u) {
       expected.push_back(UserRow("User " + std::to_string(u), std::to_string(u)));
       if (u == 14) expected.insert(expected.end(), c.pause.begin(), c.pause.end());

@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 #include "testing/counting_file_system.h"
+#include "testing/error_log_entry.h"
 #include "testing/failure_matchers.h"
 #include "testing/power_cut_model.h"
 #include "testing/zota_fixture.h"
@@ -43,23 +44,12 @@ TEST_F(OwnFilesTest, ResetDateMissingOrEmpty) {
 
 TEST_F(OwnFilesTest, ErrorLogGetsFourLinesPerFailureAndOnlyGrows) {
   AppendErrorLog(context_, 12, "\\SFMSG03.LMR", 76);
-  EXPECT_EQ(ReadOwn("ZOTA.ERR"),
-            "Date:Dec 21,95\r\n"
-            "User number: 12 \r\n"
-            "LMR File: \\SFMSG03.LMR\r\n"
-            "Error number: 76 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA.ERR"), ErrorLogEntry("Dec 21,95", 12, "\\SFMSG03.LMR", 76));
 
   clock_.Set(LocalTime{2000, 1, 1, 0, 0, 0});
   AppendErrorLog(context_, 0, "\\SFMSG100.LMR", 63);
-  EXPECT_EQ(ReadOwn("ZOTA.ERR"),
-            "Date:Dec 21,95\r\n"
-            "User number: 12 \r\n"
-            "LMR File: \\SFMSG03.LMR\r\n"
-            "Error number: 76 \r\n"
-            "Date:Jan 01,00\r\n"
-            "User number: 0 \r\n"
-            "LMR File: \\SFMSG100.LMR\r\n"
-            "Error number: 63 \r\n");
+  EXPECT_EQ(ReadOwn("ZOTA.ERR"), ErrorLogEntry("Dec 21,95", 12, "\\SFMSG03.LMR", 76) +
+                                     ErrorLogEntry("Jan 01,00", 0, "\\SFMSG100.LMR", 63));
 }
 
 // A power cut during an append costs at most that entry, whatever part of it reached the disk,

@@ -12,15 +12,10 @@ std::unique_ptr<FileLock> TakeRunLock(RunContext& context, LockMode mode) {
   std::unique_ptr<FileLock> lock = context.files.Lock(name, mode, 0);
   if (lock != nullptr) return lock;
 
-  Screen& screen = context.screen;
-  if (screen.column() != 1) screen.NewLine();
-  screen.Print("Waiting for another ZOTA run to finish...");
-  screen.NewLine();
-  screen.Flush();
+  context.TellLockWait("Waiting for another ZOTA run to finish...");
   lock = context.files.Lock(name, mode, context.lock_wait_ms);
   if (lock != nullptr) return lock;
-  screen.Print("The other ZOTA run did not finish in time.");
-  screen.NewLine();
+  context.TellLockWait("The other ZOTA run did not finish in time.");
   throw Failure(kPermissionDenied, name);
 }
 

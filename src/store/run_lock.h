@@ -14,9 +14,9 @@
 namespace zota {
 
 // Takes the run lock, waiting at most context.lock_wait_ms for it. A run that has to wait says
-// so on screen first ("Waiting for another ZOTA run to finish..."). When the time runs out it
-// says so as well and raises Failure 70 (kPermissionDenied) naming ZOTA.LCK: the run has done
-// nothing yet.
+// so first ("Waiting for another ZOTA run to finish...", through context.TellLockWait: on the
+// screen unless the program hands its own notice). When the time runs out it says so as well
+// and raises Failure 70 (kPermissionDenied) naming ZOTA.LCK: the run has done nothing yet.
 std::unique_ptr<FileLock> TakeRunLock(RunContext& context, LockMode mode);
 
 }  // namespace zota

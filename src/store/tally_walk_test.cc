@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -41,12 +42,7 @@ TEST_F(TallyWalkTest, RestoresLeftoverTemporaryNames) {
 TEST_F(TallyWalkTest, NeverRestoresOverAnExistingTallyFile) {
   WriteOwn("ZOTA4.TMP", "old\r\n");
   WriteOwn("ZOTA4.DAT", "new\r\n");
-  try {
-    RestoreTemporaryNames(context_);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kFileAlreadyExists);
-  }
+  EXPECT_THAT([&] { RestoreTemporaryNames(context_); }, ThrowsFailure(kFileAlreadyExists));
   EXPECT_EQ(ReadOwn("ZOTA4.TMP"), "old\r\n");
   EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "new\r\n");
 }
@@ -90,12 +86,8 @@ TEST_F(TallyWalkTest, ATallyGoneSinceTheListingIsNone) {
   std::filesystem::create_directory(caller_dir_ + "/ZOTA3.DAT");
   EXPECT_EQ(ReadListedTally(context_, "ZOTA2.DAT"), "1: 5 ; 9 \r\n");
   EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT"), std::nullopt);
-  try {
-    ReadListedTally(context_, "ZOTA3.DAT");
-    ADD_FAILURE() << "a directory in a tally's place is no missing tally";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kPathFileAccessError);
-  }
+  EXPECT_THAT([&] { ReadListedTally(context_, "ZOTA3.DAT"); }, ThrowsFailure(kPathFileAccessError))
+      << "a directory in a tally's place is no missing tally";
 }
 
 }  // namespace

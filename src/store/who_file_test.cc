@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "testing/zota_fixture.h"
+#include "testing/failure_matchers.h"
+#include "testing/memory_fixture.h"
 
 namespace zota {
 namespace {
 
-using WhoFileTest = ZotaFixture;
-
-int FailureCodeOfRead(RunContext& context) {
-  try {
-    ReadWhoFile(context);
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using WhoFileTest = MemoryFixture;
 
 TEST_F(WhoFileTest, WritesOneLineAfreshInThePrintedNumberForm) {
   WriteOwn("ZOTA.WHO", " 1234 \r\n 99 \r\n");
@@ -35,32 +27,37 @@ TEST_F(WhoFileTest, ReadsOneNumberItemIntoA16BitInteger) {
     int user;
     int failure;  // 0 when the read succeeds
   } cases[] = {
-      {" 12 \r\n", 12, 0}, {"-4 \r\n", -4, 0},  {"7", 7, 0},           {" 2.5 \r\n", 2, 0},
-      {" 3.5 \r\n", 4, 0}, {"abc\r\n", 0, 0},   {" 32767 ", 32767, 0}, {"12,13\r\n", 12, 0},
-      {"", 0, 62},         {"\x1a 12 ", 0, 62}, {" 40000 ", 0, 6},     {"-32769", 0, 6},
+      {" 12 \r\n", 12, 0},
+      {"-4 \r\n", -4, 0},
+      {"7", 7, 0},
+      {" 2.5 \r\n", 2, 0},
+      {" 3.5 \r\n", 4, 0},
+      {"abc\r\n", 0, 0},
+      {" 32767 ", 32767, 0},
+      {"12,13\r\n", 12, 0},
+      {"", 0, kInputPastEndOfFile},
+      {"\x1a 12 ", 0, kInputPastEndOfFile},
+      {" 40000 ", 0, kOverflow},
+      {"-32769", 0, kOverflow},
   };
   for (const auto& c : cases) {
     WriteOwn("ZOTA.WHO", c.content);
     if (c.failure == 0) {
       EXPECT_EQ(ReadWhoFile(context_), c.user) << c.content;
     } else {
-      EXPECT_EQ(FailureCodeOfRead(context_), c.failure) << c.content;
+      EXPECT_THAT([&] { ReadWhoFile(context_); }, ThrowsFailure(c.failure)) << c.content;
     }
     EXPECT_EQ(ReadOwn("ZOTA.WHO"), c.content) << "reading leaves it as it was";
   }
 }
 
 TEST_F(WhoFileTest, MissingFileCannotBeReadOrDeleted) {
-  EXPECT_EQ(FailureCodeOfRead(context_), kFileNotFound);
+  EXPECT_THAT([&] { ReadWhoFile(context_); }, ThrowsFailure(kFileNotFound));
   WriteWhoFile(context_, 3);
   DeleteWhoFile(context_);
   EXPECT_FALSE(OwnExists("ZOTA.WHO"));
-  try {
-    DeleteWhoFile(context_);
-    ADD_FAILURE() << "deleted a missing ZOTA.WHO";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kFileNotFound);
-  }
+  EXPECT_THAT([&] { DeleteWhoFile(context_); }, ThrowsFailure(kFileNotFound))
+      << "deleted a missing ZOTA.WHO";
 }
 
 }  // namespace

@@ -3,15 +3,8 @@
 #include <cstdio>
 
 #include "driver/program.h"
-#include "testing/scripted_keyboard.h"
 
 namespace zota {
-
-std::optional<char> SnapshotKeyboard::ReadKey() {
-  screens_.push_back(screen_);
-  if (on_key) on_key();
-  return ScriptedKeyboard::ReadKey();
-}
 
 StatsFixture::StatsFixture()
     : keys_(screen_), stats_context_{files_, screen_, keys_, clock_, caller_dir_} {
@@ -38,6 +31,28 @@ void StatsFixture::WriteTally(const std::string& name, const std::vector<Line>& 
   WriteOwn(name, content);
 }
 
+void StatsFixture::ListConferences(int n) {
+  std::vector<std::string> names;
+  std::vector<Line> lines;
+  for (int c = 1; c <= n; ++c) {
+    names.push_back("Conference " + std::to_string(c));
+    lines.push_back({c, 100, 100 + c});
+  }
+  board_.SetConferences(names);
+  board_.SetUsers({"Alice"});
+  WriteTally("ZOTA1.DAT", lines);
+}
+
+void StatsFixture::ListUsers(int n) {
+  std::vector<std::string> names;
+  for (int u = 1; u <= n; ++u) {
+    names.push_back("User " + std::to_string(u));
+    WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{1, 0, u}});
+  }
+  board_.SetUsers(names);
+  board_.SetConferences({"General"});
+}
+
 std::string StatsFixture::Report() const {
   return NativeFileExists(report_path_) ? ReadNativeFile(report_path_) : std::string();
 }
@@ -54,5 +69,19 @@ std::string PadTo(std::string text, int column) {
   if (static_cast<int>(text.size()) < column - 1) text.resize(column - 1, ' ');
   return text;
 }
+
+std::string ConferenceRow(int c, const std::string& name, const std::string& read,
+                          const std::string& users) {
+  std::string row = PadTo("  # " + std::to_string(c), 12) + name;
+  return PadTo(PadTo(row, 55) + read, 67) + users;
+}
+
+std::string UserHeading() { return PadTo(PadTo("", 19) + "Users Name", 48) + "Total Msg Read"; }
+
+std::string UserRow(const std::string& name, const std::string& total) {
+  return PadTo(PadTo("", 19) + name, 53) + total;
+}
+
+std::string End() { return PadTo("", 35) + "-= END =-"; }
 
 }  // namespace zota

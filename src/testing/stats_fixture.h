@@ -10,26 +10,10 @@
 
 #include "console/screen.h"
 #include "platform/keyboard.h"
-#include "testing/scripted_keyboard.h"
+#include "testing/snapshot_keyboard.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
-
-// Scripted keys; a copy of the screen is kept each time a key is asked for.
-class SnapshotKeyboard : public ScriptedKeyboard {
- public:
-  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
-  std::optional<char> ReadKey() override;
-
-  // screens()[i] is the screen as it stood when key i was asked for.
-  const std::vector<Screen>& screens() const { return screens_; }
-  // Called as each key is asked for, after the copy is kept.
-  std::function<void()> on_key;
-
- private:
-  const Screen& screen_;
-  std::vector<Screen> screens_;
-};
 
 class StatsFixture : public ZotaFixture {
  protected:
@@ -48,6 +32,11 @@ class StatsFixture : public ZotaFixture {
   };
   void WriteTally(const std::string& name, const std::vector<Line>& lines);
 
+  // For the reports' paging: conferences 1 to n, named "Conference c", where user 1 read c
+  // messages in each; users 1 to n, named "User u", with u messages read in one conference.
+  void ListConferences(int n);
+  void ListUsers(int n);
+
   // The report file as bytes; empty when it does not exist.
   std::string Report() const;
 
@@ -62,6 +51,20 @@ class StatsFixture : public ZotaFixture {
 
 // The text with blanks added so that what follows it starts at `column` (from 1).
 std::string PadTo(std::string text, int column);
+
+// The screen reports' rows as the fixture's board shows them, trailing blanks removed.
+inline constexpr char kPeriod[] = "                Message Statistics from 07 Dec 95 to 21 Dec 95.";
+inline constexpr char kConferenceHeading[] =
+    " Msg Area       Conference Name                     Msg Read   # Users";
+inline constexpr char kContinue[] =
+    "              -= Press the Space Bar or any key to Continue =-";
+inline constexpr char kPrompt[] = "Press Enter to Continue.";
+// `read` and `users` are the printed numbers without their blanks.
+std::string ConferenceRow(int c, const std::string& name, const std::string& read,
+                          const std::string& users);
+std::string UserHeading();
+std::string UserRow(const std::string& name, const std::string& total);
+std::string End();
 
 }  // namespace zota
 

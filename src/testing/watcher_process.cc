@@ -77,21 +77,4 @@ bool WatcherProcess::WaitUntil(const std::function<bool()>& ready,
   return true;
 }
 
-int RunProgramIn(const std::string& directory, const std::string& program,
-                 const std::vector<std::string>& args) {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (null < 0) _exit(126);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    Exec(directory, program, args);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 }  // namespace zota

@@ -36,11 +36,6 @@ class WatcherProcess {
   std::string err_path_;
 };
 
-// Runs a built program in `directory` with no terminal and no input; its exit code (-1 when
-// it did not end normally). Standard output and error go to /dev/null.
-int RunProgramIn(const std::string& directory, const std::string& program,
-                 const std::vector<std::string>& args);
-
 }  // namespace zota
 
 #endif  // ZOTA_TESTING_WATCHER_PROCESS_H_

@@ -65,36 +65,44 @@ void BoardFiles::SetWhoIsOn(std::int16_t user_index) {
   WriteNativeFile(NativeName(user_dir_, kWhoIsOnFile), out);
 }
 
-ZotaFixture::ZotaFixture()
+ZotaSite::ZotaSite()
     : caller_dir_(temp_.MakeDirectory("node")),
       report_path_(temp_.path() + "/REPORT.TXT"),
       board_(temp_.MakeDirectory("board/conf"), temp_.MakeDirectory("board/msgs"),
-             temp_.MakeDirectory("board/users")),
-      clock_(LocalTime{1995, 12, 21, 13, 5, 30}),
-      context_{files_, screen_, keyboard_, clock_, caller_dir_} {
+             temp_.MakeDirectory("board/users")) {
   WriteConfiguration();
 }
 
-int ZotaFixture::Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
-
-void ZotaFixture::WriteConfiguration() {
-  WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + board_.conference_dir() +
-                           "\r\n" + board_.last_read_dir() + "\r\n" + board_.user_dir() + "\r\n");
+void ZotaSite::WriteConfiguration() const {
+  WriteConfiguration(board_.conference_dir(), board_.last_read_dir(), board_.user_dir());
 }
 
-std::string ZotaFixture::ReadOwn(const std::string& name) const {
+void ZotaSite::WriteConfiguration(const std::string& conference_dir,
+                                  const std::string& last_read_dir,
+                                  const std::string& user_dir) const {
+  WriteOwn("ZOTA.CFG", "My Board\r\n1\r\n" + report_path_ + "\r\n" + conference_dir + "\r\n" +
+                           last_read_dir + "\r\n" + user_dir + "\r\n");
+}
+
+ZotaFixture::ZotaFixture()
+    : clock_(LocalTime{1995, 12, 21, 13, 5, 30}),
+      context_{files_, screen_, keyboard_, clock_, caller_dir_} {}
+
+int ZotaFixture::Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
+
+std::string ZotaSite::ReadOwn(const std::string& name) const {
   return ReadNativeFile(caller_dir_ + "/" + name);
 }
 
-void ZotaFixture::WriteOwn(const std::string& name, const std::string& content) const {
+void ZotaSite::WriteOwn(const std::string& name, const std::string& content) const {
   WriteNativeFile(caller_dir_ + "/" + name, content);
 }
 
-bool ZotaFixture::OwnExists(const std::string& name) const {
+bool ZotaSite::OwnExists(const std::string& name) const {
   return NativeFileExists(caller_dir_ + "/" + name);
 }
 
-std::vector<std::string> ZotaFixture::OwnFileNames() const {
+std::vector<std::string> ZotaSite::OwnFileNames() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(caller_dir_)) {
     std::string name = entry.path().filename().string();

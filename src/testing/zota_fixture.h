@@ -51,15 +51,17 @@ class BoardFiles {
   std::string user_dir_;
 };
 
-class ZotaFixture : public ::testing::Test {
- protected:
-  ZotaFixture();
-
-  // Runs the whole program with a command tail, as `zota` would; returns the exit code.
-  int Run(const std::string& command_tail);
+// A temporary caller directory beside a small board (conference, last-read and user
+// directories of their own), with ZOTA.CFG naming them.
+class ZotaSite {
+ public:
+  ZotaSite();
 
   // ZOTA.CFG naming the board's directories and a report file in the temporary directory.
-  void WriteConfiguration();
+  void WriteConfiguration() const;
+  // ZOTA.CFG naming these directories instead.
+  void WriteConfiguration(const std::string& conference_dir, const std::string& last_read_dir,
+                          const std::string& user_dir) const;
 
   // ZOTA's own files in the caller directory.
   std::string ReadOwn(const std::string& name) const;
@@ -69,13 +71,24 @@ class ZotaFixture : public ::testing::Test {
   // run that locks leaves it there, empty.
   std::vector<std::string> OwnFileNames() const;
 
-  // The rows of the screen with trailing blanks removed.
-  std::string Row(int row) const { return screen_.TrimmedRow(row); }
-
   TempDir temp_;
   std::string caller_dir_;
   std::string report_path_;
   BoardFiles board_;
+};
+
+// A ZotaSite for a run of ZOTA in-process, with a run context of a virtual screen, a scripted
+// keyboard and a fixed clock.
+class ZotaFixture : public ::testing::Test, public ZotaSite {
+ protected:
+  ZotaFixture();
+
+  // Runs the whole program with a command tail, as `zota` would; returns the exit code.
+  int Run(const std::string& command_tail);
+
+  // The rows of the screen with trailing blanks removed.
+  std::string Row(int row) const { return screen_.TrimmedRow(row); }
+
   PosixFileSystem files_;
   Screen screen_;
   ScriptedKeyboard keyboard_;

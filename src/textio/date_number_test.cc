@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 #include "testing/fixed_clock.h"
 #include "textio/printed_number.h"
 #include "textio/text_reader.h"
@@ -62,12 +63,8 @@ TEST(DateNumberTest, FormatsTheDayAsIso8601) {
 
 TEST(DateNumberTest, DaysNoCalendarHoldsAreRefused) {
   for (double number : {1e300, -1e7, 2958466.0, std::nan("")}) {
-    try {
-      FormatDate(number, "dd mmm yy");
-      ADD_FAILURE() << number;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code(), kIllegalFunctionCall);
-    }
+    EXPECT_THAT([&] { FormatDate(number, "dd mmm yy"); }, ThrowsFailure(kIllegalFunctionCall))
+        << number;
   }
 }
 

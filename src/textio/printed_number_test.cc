@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 
 namespace zota {
 namespace {
@@ -150,12 +151,7 @@ TEST(PrintedNumberTest, Patterns) {
 }
 
 TEST(PrintedNumberTest, UnknownPatternIsAnIllegalFunctionCall) {
-  try {
-    FormatNumber(1, "###");
-    FAIL();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kIllegalFunctionCall);
-  }
+  EXPECT_THAT([] { FormatNumber(1, "###"); }, ThrowsFailure(kIllegalFunctionCall));
 }
 
 }  // namespace

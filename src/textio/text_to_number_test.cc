@@ -7,18 +7,14 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "testing/failure_matchers.h"
 
 namespace zota {
 namespace {
 
 template <typename F>
 void ExpectOverflow(F&& f, const std::string& what) {
-  try {
-    f();
-    ADD_FAILURE() << what << ": no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), kOverflow) << what;
-  }
+  EXPECT_THAT(f, ThrowsFailure(kOverflow)) << what;
 }
 
 TEST(TextToNumberTest, Decimal) {

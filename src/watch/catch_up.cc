@@ -50,7 +50,7 @@ bool CatchUp::ReadConferenceCount(RunContext& context) {
   if (!conference_file_changed_) return true;
   int count = 0;
   try {
-    count = ConferenceCount(context, conference_directory_);
+    count = ConferenceCount(context.files, conference_directory_);
   } catch (const Failure& failure) {
     if (failure.code() == kPathNotFound) return false;
     throw;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "board/board_writer.h"
+#include "testing/run_binary.h"
 #include "testing/temp_dir.h"
 #include "testing/watcher_process.h"
 
@@ -26,28 +24,12 @@ constexpr int kUsers = 12;
 constexpr int kConferences = 4;
 
 // Runs DOSBox headless on `conf`, with HOME in `home` so that its own settings file is made
-// there. Returns its exit code, -1 when it could not be run or did not end in time.
-int RunDosBox(const std::string& conf, const std::string& home, const std::string& log) {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setenv("HOME", home.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout)) _exit(126);
-    dup2(1, 2);
-    execlp("dosbox", "dosbox", "-noconsole", "-conf", conf.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  bool ended = WatcherProcess::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                                         std::chrono::seconds(60));
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// there: its exit code (-1 when it did not end in time) and its output.
+BinaryResult RunDosBox(const std::string& conf, const std::string& home) {
+  BinaryRun run{"dosbox", {"-noconsole", "-conf", conf}};
+  run.errors_into_output = true;
+  run.environment = {{"HOME", home}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+  return RunBinary(run);
 }
 
 std::string Configuration(const std::string& board) {
@@ -89,8 +71,8 @@ TEST(DosBoxTest, CallsCopiedByTheEmulatorGiveTheTalliesOfALogOffAfterEachCall) {
   for (const std::string& dir : {board, staging, twin_board}) board::CreateBoard(dir, shape);
   WriteNativeFile(watched + "/ZOTA.CFG", Configuration(board));
   WriteNativeFile(twin + "/ZOTA.CFG", Configuration(twin_board));
-  ASSERT_EQ(RunProgramIn(watched, ZOTA_BINARY, {"/S"}), 0);
-  ASSERT_EQ(RunProgramIn(twin, ZOTA_BINARY, {"/S"}), 0);
+  ASSERT_EQ(RunBinary({ZOTA_BINARY, {"/S"}, watched}).exit_code, 0);
+  ASSERT_EQ(RunBinary({ZOTA_BINARY, {"/S"}, twin}).exit_code, 0);
 
   // The day: users 1 to 6 call, reading where they like; then users 1 and 2 call again,
   // reading only where they had read before the day, so that how the calls fall into settle
@@ -123,7 +105,7 @@ TEST(DosBoxTest, CallsCopiedByTheEmulatorGiveTheTalliesOfALogOffAfterEachCall) {
                Name(conference) + " >NUL\r\n";
       WriteNativeFile(twin_board + "/" + Name(conference), content);
     }
-    ASSERT_EQ(RunProgramIn(twin, ZOTA_BINARY, {"/O" + std::to_string(calls[i].user)}), 0);
+    ASSERT_EQ(RunBinary({ZOTA_BINARY, {"/O" + std::to_string(calls[i].user)}, twin}).exit_code, 0);
   }
   batch += "ECHO done> C:\\DONE.TXT\r\n";
   WriteNativeFile(drive + "/PLAY.BAT", batch);
@@ -138,12 +120,10 @@ TEST(DosBoxTest, CallsCopiedByTheEmulatorGiveTheTalliesOfALogOffAfterEachCall) {
   ASSERT_TRUE(WatcherProcess::WaitUntil([&] {
     return watcher.Out().find(" watching ") != std::string::npos;
   })) << watcher.Err();
-  int dosbox = RunDosBox(conf, home, temp.path() + "/dosbox.log");
-  if (dosbox != 0 || !NativeFileExists(drive + "/DONE.TXT")) {
-    std::string log = NativeFileExists(temp.path() + "/dosbox.log")
-                          ? ReadNativeFile(temp.path() + "/dosbox.log")
-                          : "";
-    GTEST_SKIP() << "DOSBox did not run the batch file (exit " << dosbox
+  BinaryResult dosbox = RunDosBox(conf, home);
+  if (dosbox.exit_code != 0 || !NativeFileExists(drive + "/DONE.TXT")) {
+    const std::string& log = dosbox.out;
+    GTEST_SKIP() << "DOSBox did not run the batch file (exit " << dosbox.exit_code
                  << "): " << log.substr(log.size() > 400 ? log.size() - 400 : 0);
   }
   EXPECT_TRUE(WatcherProcess::WaitUntil([&] { return Tallies(watched) == Tallies(twin); }))

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "driver/configuration.h"
 #include "host/host_file.h"
@@ -237,6 +238,11 @@ int RunOnce(RunContext& context, const Configuration& config, std::ostream& out,
 
 int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
                std::ostream& err) {
+  // The watcher's screen is never shown: a catch-up that waits for another run says so where
+  // the watcher's other messages go.
+  context.lock_notice = [&err](std::string_view line) {
+    err << "zota-watch: " << line << std::endl;
+  };
   try {
     Configuration config = ReadConfiguration(context);
     try {

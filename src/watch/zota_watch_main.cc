@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   }
   zota::PosixFileSystem files;
   zota::SystemClock clock;
-  zota::Screen screen;  // without a display: a catch-up that waits for the run lock says nothing
+  zota::Screen screen;  // never shown: nothing of the watcher's goes to a screen
   zota::NoKeyboard keyboard;
   std::string caller_directory;
   try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board_random.h"
+#include "testing/run_binary.h"
 #include "testing/temp_dir.h"
 #include "testing/watcher_process.h"
 
@@ -36,10 +37,10 @@ struct Site {
   int Board(const std::vector<std::string>& args) const {
     std::vector<std::string> with_dir = args;
     with_dir.insert(with_dir.begin() + 1, board);
-    return RunProgramIn(caller, ZOTA_BOARD_BINARY, with_dir);
+    return RunBinary({ZOTA_BOARD_BINARY, with_dir, caller}).exit_code;
   }
   int Zota(const std::string& zota_switch) const {
-    return RunProgramIn(caller, ZOTA_BINARY, {zota_switch});
+    return RunBinary({ZOTA_BINARY, {zota_switch}, caller}).exit_code;
   }
   // The tally files (and any working or temporary file) with their bytes.
   std::map<std::string, std::string> Tallies() const {
