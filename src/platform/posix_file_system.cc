@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -638,21 +640,35 @@ void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::strin
                      int flags) {
   flags |= O_RDWR | O_CLOEXEC;
   std::string native = NativeName(name);
-  int raw_fd = open(native.c_str(), flags);
   std::string path = native;
   bool created = false;
-  if (raw_fd < 0 && errno == ENOENT) {
-    path = TargetPath(native, Spellings::kAll, name);
-    raw_fd = open(path.c_str(), flags);
+  std::optional<Descriptor> opened;
+  struct stat st {};
+  for (;;) {
+    int raw_fd = open(native.c_str(), flags);
+    path = native;
+    created = false;
     if (raw_fd < 0 && errno == ENOENT) {
-      raw_fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-      created = raw_fd >= 0;
-      if (raw_fd < 0 && errno == EEXIST) raw_fd = open(path.c_str(), flags);
+      path = TargetPath(native, Spellings::kAll, name);
+      raw_fd = open(path.c_str(), flags);
+      if (raw_fd < 0 && errno == ENOENT) {
+        raw_fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        created = raw_fd >= 0;
+        if (raw_fd < 0 && errno == EEXIST) raw_fd = open(path.c_str(), flags);
+      }
     }
+    if (raw_fd < 0) FailOpen(errno, flags, name);
+    opened.emplace(raw_fd);
+    // Log-offs on other nodes append to the same error log, and two reports may run at once:
+    // each append holds the file alone from finding its end to its sync, or one would write
+    // over the other. A file system without such locks leaves the append unguarded.
+    while (flock(opened->get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    st = CheckFile(*opened, name);
+    // A run whose append failed removed the file it had made while this one waited for it.
+    if (st.st_nlink > 0 || !S_ISREG(st.st_mode)) break;
   }
-  if (raw_fd < 0) FailOpen(errno, flags, name);
-  Descriptor fd(raw_fd);
-  struct stat st = CheckFile(fd, name);
+  Descriptor fd(opened->Release());
   const bool regular = S_ISREG(st.st_mode);
   off_t position = 0;
   std::string overwritten;  // the bytes from the Ctrl-Z on, which the append writes over

@@ -347,6 +347,37 @@ TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
   }
 }
 
+// Log-offs on several nodes may log a failed conference at the same moment, and two reports may
+// be appended at once: no append may write over another's.
+TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
+  Write("ZOTA.ERR", "old entry\r\n\x1a");
+  constexpr int kWriters = 4;
+  constexpr int kAppends = 40;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kAppends; ++i) {
+        std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
+        if (w % 2 == 0) {
+          files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
+        } else {
+          files_.AppendWhole(Dos("ZOTA.ERR"), text);
+        }
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  std::string log = ReadNativeFile(Native("ZOTA.ERR"));
+  EXPECT_EQ(log.rfind("old entry\r\n", 0), 0u);
+  EXPECT_EQ(log.find('\x1a'), std::string::npos);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kAppends; ++i) {
+      std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
+      EXPECT_NE(log.find(text), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(PosixFileSystemTest, SyncsADirectoryAndItsFileSystem) {
   Write("Node/ZOTA1.DAT", "1: 1 ; 1 \r\n");
   for (const std::string& directory : {Dos("Node"), Dos("NODE"), Native("node")}) {
