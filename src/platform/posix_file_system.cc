@@ -19,11 +19,11 @@
 #include "platform/failure.h"
 #include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
+#include "textio/line_scanner.h"
 
 namespace zota {
 namespace {
 
-constexpr char kCtrlZ = 26;
 // How far back from the end an append looks for a Ctrl-Z left by a DOS program.
 constexpr int kCtrlZWindow = 128;
 constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
@@ -202,7 +202,7 @@ off_t AppendPosition(int fd, off_t size, const std::string& name) {
   char tail[kCtrlZWindow];
   ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) Fail(errno, name);
-  const char* ctrl_z = static_cast<const char*>(std::memchr(tail, kCtrlZ, got));
+  const char* ctrl_z = static_cast<const char*>(std::memchr(tail, kEndOfFileMark, got));
   return ctrl_z == nullptr ? size : start + (ctrl_z - tail);
 }
 
