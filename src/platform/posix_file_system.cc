@@ -381,16 +381,20 @@ namespace {
 std::string ReadWholeFile(const std::string& name, int flags) {
   Descriptor fd = OpenExisting(name, flags);
   struct stat st = CheckFile(fd, name);
-  std::string content;
-  content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
-  char chunk[16 * 1024];
+  // Read straight into the string, one byte more than the size asked for: a regular file
+  // that gives fewer is read to its end, and one that grew meanwhile is read on.
+  std::string content(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+  std::size_t size = 0;
   while (true) {
-    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (size == content.size()) content.resize(content.size() + 16 * 1024);
+    ssize_t got = read(fd.get(), content.data() + size, content.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(errno, name);
     if (got == 0) break;
-    content.append(chunk, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
+    if (S_ISREG(st.st_mode) && size < content.size()) break;
   }
+  content.resize(size);
   return content;
 }
 

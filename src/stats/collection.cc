@@ -132,14 +132,4 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   }
 }
 
-void AddTallyReading(const TallyReading& reading, ConferenceTables& tables) {
-  int c = reading.conference;
-  if (c < 0 || c >= static_cast<int>(tables.ConfMsgRead.size())) {
-    throw Failure(kSubscriptOutOfRange);
-  }
-  // Single precision on purpose: the tables are what the reports print.
-  tables.ConfMsgRead[c] += static_cast<float>(reading.messages_read);
-  if (reading.messages_read > 0) tables.ConfUsers[c] += 1.0f;
-}
-
 }  // namespace zota

@@ -115,9 +115,9 @@ TEST_F(CollectionTest, TurnsTheSpinnerAsTheLinesGoByAndEndsAsAfterEveryState) {
   screen_.SetDisplay(&recorder);
   ConferenceTables tables = Collect();
   screen_.SetDisplay(nullptr);
-  EXPECT_EQ(recorder.rows, (std::vector<std::string>{"Working...[\\]", "Working...[|]",
-                                                     "Working...[-]", "Working...[/]",
-                                                     "Working...  Please Stand-by."}));
+  EXPECT_EQ(recorder.rows,
+            (std::vector<std::string>{"Working...[\\]", "Working...[|]", "Working...[-]",
+                                      "Working...[/]", "Working...  Please Stand-by."}));
   EXPECT_EQ(tables.ConfMsgRead[1], 897.0f);
 }
 
