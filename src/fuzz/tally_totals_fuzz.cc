@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "stats/tally_totals.h"
@@ -83,5 +84,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (total) ZOTA_FUZZ_CHECK(reader.AtEndOfFile(), "fewer lines than line reads give");
   const auto file_total = Value([&] { return std::int64_t{TallyFileTotal(content)}; });
   ZOTA_FUZZ_CHECK(file_total == total, "file total");
+
+  // The collection's reading (plain lines taken apart in one pass) gives the readings of the
+  // general rule, line by line, and fails where it fails.
+  std::vector<TallyReading> general;
+  std::optional<int> general_failure;
+  try {
+    LineScanner lines(content);
+    while (lines.Next(line)) {
+      if (std::optional<TallyReading> reading = ReadTallyLine(SplitTallyLine(line))) {
+        general.push_back(*reading);
+      }
+    }
+  } catch (const Failure& failure) {
+    general_failure = failure.code();
+  }
+  std::vector<TallyReading> fast;
+  std::optional<int> fast_failure;
+  std::size_t line_count = 0;
+  try {
+    ForEachTallyReading(content, line_count,
+                        [&](const TallyReading& reading) { fast.push_back(reading); });
+  } catch (const Failure& failure) {
+    fast_failure = failure.code();
+  }
+  ZOTA_FUZZ_CHECK(fast_failure == general_failure, "failure of the collection's reading");
+  ZOTA_FUZZ_CHECK(fast.size() == general.size(), "readings of the collection's reading");
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    ZOTA_FUZZ_CHECK(fast[i].conference == general[i].conference &&
+                        fast[i].messages_read == general[i].messages_read,
+                    "reading of the collection's reading");
+  }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/end_of_file_mark.h"
 #include "platform/failure.h"
 #include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
@@ -25,9 +26,6 @@
 namespace zota {
 namespace {
 
-constexpr char kCtrlZ = 26;
-// How far back from the end an append looks for a Ctrl-Z left by a DOS program.
-constexpr int kCtrlZWindow = 128;
 constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
 
@@ -200,11 +198,11 @@ class PosixFileLock : public FileLock {
 
 // Where an append starts: at the first Ctrl-Z among the last 128 bytes, else at the end.
 off_t AppendPosition(int fd, off_t size, const std::string& name) {
-  off_t start = std::max<off_t>(0, size - kCtrlZWindow);
-  char tail[kCtrlZWindow];
+  off_t start = std::max<off_t>(0, size - kEndOfFileMarkWindow);
+  char tail[kEndOfFileMarkWindow];
   ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) Fail(errno, name);
-  const char* ctrl_z = static_cast<const char*>(std::memchr(tail, kCtrlZ, got));
+  const char* ctrl_z = static_cast<const char*>(std::memchr(tail, kEndOfFileMark, got));
   return ctrl_z == nullptr ? size : start + (ctrl_z - tail);
 }
 
@@ -383,16 +381,20 @@ namespace {
 std::string ReadWholeFile(const std::string& name, int flags) {
   Descriptor fd = OpenExisting(name, flags);
   struct stat st = CheckFile(fd, name);
-  std::string content;
-  content.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
-  char chunk[16 * 1024];
+  // Read straight into the string, one byte more than the size asked for: a regular file
+  // that gives fewer is read to its end, and one that grew meanwhile is read on.
+  std::string content(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+  std::size_t size = 0;
   while (true) {
-    ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (size == content.size()) content.resize(content.size() + std::size_t{16} * 1024);
+    ssize_t got = read(fd.get(), content.data() + size, content.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(errno, name);
     if (got == 0) break;
-    content.append(chunk, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
+    if (S_ISREG(st.st_mode) && size < content.size()) break;
   }
+  content.resize(size);
   return content;
 }
 

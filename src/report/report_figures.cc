@@ -31,17 +31,14 @@ struct UserTotal {
 // not excluded.
 std::int32_t AddTallyFile(std::string_view content, const ReportOptions& options,
                           ConferenceTables& tables) {
-  LineScanner lines(content);
-  std::string_view line;
+  std::size_t lines = 0;
   std::int32_t total = 0;
-  while (lines.Next(line)) {
-    std::optional<TallyReading> reading = ReadTallyLine(SplitTallyLine(line));
-    if (!reading) continue;
-    AddTallyReading(*reading, tables);
-    if (!options.ExcludesConference(reading->conference)) {
-      total = AddToTotal(total, reading->messages_read);
+  ForEachTallyReading(content, lines, [&](const TallyReading& reading) {
+    AddTallyReading(reading, tables);
+    if (!options.ExcludesConference(reading.conference)) {
+      total = AddToTotal(total, reading.messages_read);
     }
-  }
+  });
   return total;
 }
 

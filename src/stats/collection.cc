@@ -1,9 +1,15 @@
 #include "stats/collection.h"
 
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
+#include "stats/tally_parser_pool.h"
 #include "stats/tally_totals.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
@@ -13,23 +19,46 @@ namespace zota {
 
 namespace {
 
-// One spinner state: three characters, the cursor put back so the next state overwrites them.
-void ShowSpinner(Screen& screen, std::string_view state) { screen.PrintInPlace(state); }
+// The spinner turns once per tally line, four states a line, ending on "[/]". It is put on
+// the screen once per file at most, a state further on each time a further 256 lines are
+// read, and then in the state it has when the collection ends or fails: the screen ends as
+// it would with every state shown, and turning costs next to nothing.
+class Spinner {
+ public:
+  explicit Spinner(Screen& screen) : screen_(screen) {}
 
-void CollectFile(Screen& screen, std::string_view content, ConferenceTables& tables) {
-  LineScanner lines(content);
-  std::string_view line;
-  while (lines.Next(line)) {
-    // The ":" and the ";" are both found by one split; the states still turn in their order.
-    ShowSpinner(screen, "[\\]");
-    TallyLineParts parts = SplitTallyLine(line);
-    ShowSpinner(screen, "[|]");
-    ShowSpinner(screen, "[-]");
-    if (std::optional<TallyReading> reading = ReadTallyLine(parts))
-      AddTallyReading(*reading, tables);
-    ShowSpinner(screen, "[/]");
+  void Read(std::size_t lines) {
+    const std::size_t before = lines_ / kLinesPerTurn;
+    lines_ += lines;
+    if (lines_ / kLinesPerTurn != before) {
+      screen_.PrintInPlace(kStates[turns_ % kStates.size()]);
+      ++turns_;
+    }
   }
-}
+  // The state after the last line, if there was one.
+  void ShowLastState() {
+    if (lines_ > 0) screen_.PrintInPlace(kStates.back());
+  }
+  // The state in which a line's reading fails.
+  void ShowFailedLine() { screen_.PrintInPlace(kStates[2]); }
+
+ private:
+  static constexpr std::size_t kLinesPerTurn = 256;
+  static constexpr std::array<std::string_view, 4> kStates = {"[\\]", "[|]", "[-]", "[/]"};
+  Screen& screen_;
+  std::size_t lines_ = 0;
+  std::size_t turns_ = 0;
+};
+
+// A listed tally file on its way through the collection: read (or gone), not yet added.
+struct PendingFile {
+  std::string name;
+  bool read = false;
+  std::exception_ptr read_failure;
+};
+
+// How many files may be read ahead of the one being added up.
+constexpr std::size_t kFilesPerWorker = 4;
 
 }  // namespace
 
@@ -45,28 +74,62 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
     context.TellStandardError(kUnfinishedWalkNotice);
   }
   screen.Print("Working...");
-  for (const std::string& name : ListTallyFiles(context)) {
-    std::optional<std::string> content = ReadListedTally(context, name);
-    if (!content) continue;
-    try {
-      CollectFile(screen, *content, tables);
-    } catch (const Failure& failure) {
-      throw TallyFailure(context, name, failure);
+  Spinner spinner(screen);
+  std::vector<TallyFileSum> sums;
+  // The files are read here, in the order of the listing, and taken apart by the pool's
+  // threads meanwhile; their readings are added here in that order again.
+  const int threads = CollectionThreads();
+  TallyParserPool pool(threads, kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)));
+  std::deque<PendingFile> pending;
+  auto add_oldest = [&] {
+    PendingFile file = std::move(pending.front());
+    pending.pop_front();
+    if (file.read_failure) {
+      spinner.ShowLastState();
+      std::rethrow_exception(file.read_failure);
     }
+    if (!file.read) return;
+    const ParsedTally& parsed = pool.Oldest();
+    try {
+      for (const TallyReading& reading : parsed.readings) AddTallyReading(reading, tables);
+      if (parsed.failure) throw *parsed.failure;
+    } catch (const Failure& failure) {
+      spinner.ShowFailedLine();
+      throw TallyFailure(context, file.name, failure);
+    }
+    spinner.Read(parsed.lines);
+    sums.push_back(TallyFileSum{file.name, parsed.total, parsed.total_overflows});
+    pool.Release();
+  };
+  for (std::string& name : ListTallyFiles(context)) {
+    while (pool.Full() ||
+           pending.size() > 2 * kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)))
+      add_oldest();
+    PendingFile file;
+    file.name = std::move(name);
+    try {
+      std::optional<std::string> content = ReadListedTally(context, file.name);
+      if (content) {
+        pool.Submit(std::move(*content));
+        file.read = true;
+      }
+    } catch (...) {
+      file.read_failure = std::current_exception();
+    }
+    const bool failed = file.read_failure != nullptr;
+    pending.push_back(std::move(file));
+    // Nothing after a file that cannot be read: the collection ends there.
+    if (failed) break;
   }
+  while (!pending.empty()) add_oldest();
+  spinner.ShowLastState();
   screen.Print("  Please Stand-by.");
   screen.NewLine();
-  if (unfinished_walk) RestoreTemporaryNames(context);
-}
-
-void AddTallyReading(const TallyReading& reading, ConferenceTables& tables) {
-  int c = reading.conference;
-  if (c < 0 || c >= static_cast<int>(tables.ConfMsgRead.size())) {
-    throw Failure(kSubscriptOutOfRange);
+  if (unfinished_walk) {
+    RestoreTemporaryNames(context);
+  } else {
+    tables.file_sums = std::move(sums);
   }
-  // Single precision on purpose: the tables are what the reports print.
-  tables.ConfMsgRead[c] += static_cast<float>(reading.messages_read);
-  if (reading.messages_read > 0) tables.ConfUsers[c] += 1.0f;
 }
 
 }  // namespace zota

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "context/run_context.h"
+#include "platform/failure.h"
 #include "stats/conference_tables.h"
 #include "stats/tally_totals.h"
 
@@ -24,7 +25,16 @@ void CollectTallies(RunContext& context, ConferenceTables& tables);
 
 // Adds one tally line's messages read to its conference, and one reader when they are above 0,
 // in single precision as the reports print them. Failure 9 for a conference outside 0 to 1000.
-void AddTallyReading(const TallyReading& reading, ConferenceTables& tables);
+// Inline: it runs once per tally line.
+inline void AddTallyReading(const TallyReading& reading, ConferenceTables& tables) {
+  const int c = reading.conference;
+  if (c < 0 || c >= static_cast<int>(tables.ConfMsgRead.size())) {
+    throw Failure(kSubscriptOutOfRange);
+  }
+  // Single precision on purpose: the tables are what the reports print.
+  tables.ConfMsgRead[c] += static_cast<float>(reading.messages_read);
+  if (reading.messages_read > 0) tables.ConfUsers[c] += 1.0f;
+}
 
 }  // namespace zota
 

@@ -93,18 +93,28 @@ TEST_F(CollectionTest, SumsInSinglePrecision) {
   EXPECT_EQ(Collect().ConfMsgRead[4], 16777216.0f);
 }
 
-TEST_F(CollectionTest, TurnsTheSpinnerOncePerLine) {
+TEST_F(CollectionTest, TurnsTheSpinnerAsTheLinesGoByAndEndsAsAfterEveryState) {
+  // 300 lines a file, one of them empty: a state further after each file (each passes a
+  // further 256 lines), then the state after the last line, overwritten by the end of the row.
+  std::string content;
+  for (int line = 1; line < 300; ++line) content += "1: 0 ; 1 \r\n";
+  content += "\r\n";
+  for (const char* name : {"ZOTA1.DAT", "ZOTA2.DAT", "ZOTA3.DAT"}) WriteOwn(name, content);
   RowRecorder recorder;
   screen_.SetDisplay(&recorder);
-  WriteOwn("ZOTA1.DAT", "1: 0 ; 1 \r\n\r\n");
-  Collect();
+  ConferenceTables tables = Collect();
   screen_.SetDisplay(nullptr);
-  const std::vector<std::string> spin = {"Working...[\\]", "Working...[|]", "Working...[-]",
-                                         "Working...[/]"};
-  std::vector<std::string> expected;
-  for (int line = 0; line < 2; ++line) expected.insert(expected.end(), spin.begin(), spin.end());
-  expected.push_back("Working...  Please Stand-by.");
-  EXPECT_EQ(recorder.rows, expected);
+  EXPECT_EQ(recorder.rows,
+            (std::vector<std::string>{"Working...[\\]", "Working...[|]", "Working...[-]",
+                                      "Working...[/]", "Working...  Please Stand-by."}));
+  EXPECT_EQ(tables.ConfMsgRead[1], 897.0f);
+}
+
+TEST_F(CollectionTest, ShowsTheSpinnerStateOfTheLineThatFails) {
+  WriteOwn("ZOTA1.DAT", "1: 0 ; 1 \r\n");
+  WriteOwn("ZOTA2.DAT", "1: 0 ; 1 \r\n1001: 0 ; 1 \r\n");
+  EXPECT_THAT([&] { Collect(); }, ThrowsFailure(kSubscriptOutOfRange));
+  EXPECT_EQ(screen_.TrimmedRow(3), "Working...[-]");
 }
 
 TEST_F(CollectionTest, FailsOnNumbersOutOfRange) {

@@ -1,6 +1,5 @@
 #include "stats/tally_totals.h"
 
-#include <cstring>
 #include <limits>
 
 #include "platform/failure.h"
@@ -9,14 +8,6 @@
 namespace zota {
 
 namespace {
-
-constexpr char kCtrlZ = 26;
-
-std::string_view UpToCtrlZ(std::string_view content) {
-  const void* end = std::memchr(content.data(), kCtrlZ, content.size());
-  if (end == nullptr) return content;
-  return content.substr(0, static_cast<const char*>(end) - content.data());
-}
 
 std::int32_t CheckedInt32(std::int64_t value) {
   if (value < std::numeric_limits<std::int32_t>::min() ||
@@ -71,31 +62,6 @@ std::int16_t ConferenceOf(std::string_view field) {
 
 }  // namespace
 
-LineScanner::LineScanner(std::string_view content)
-    : rest_(UpToCtrlZ(content)),
-      has_nul_(std::memchr(rest_.data(), '\0', rest_.size()) != nullptr) {}
-
-bool LineScanner::Next(std::string_view& line) {
-  if (rest_.empty()) return false;
-  const void* cr = std::memchr(rest_.data(), '\r', rest_.size());
-  std::size_t length = cr == nullptr ? rest_.size() : static_cast<const char*>(cr) - rest_.data();
-  line = rest_.substr(0, length);
-  std::size_t skip = length;
-  if (cr != nullptr) {
-    ++skip;
-    if (skip < rest_.size() && rest_[skip] == '\n') ++skip;
-  }
-  rest_.remove_prefix(skip);
-  if (has_nul_ && line.find('\0') != std::string_view::npos) {
-    without_nul_.clear();
-    for (char c : line) {
-      if (c != '\0') without_nul_ += c;
-    }
-    line = without_nul_;
-  }
-  return true;
-}
-
 std::int32_t MessagesReadOfCompleteLine(const TallyLineParts& parts) {
   std::string_view line = parts.line;
   std::int64_t start = PointerOf(line.substr(parts.colon + 1, parts.semicolon - parts.colon - 1));
@@ -115,7 +81,17 @@ std::int32_t TallyFileTotal(std::string_view content) {
   LineScanner lines(content);
   std::string_view line;
   std::int32_t total = 0;
-  while (lines.Next(line)) {
+  while (!lines.AtEnd()) {
+    // The conference of a line is not read here: only its messages count.
+    const std::string_view rest = lines.rest();
+    const char* at = rest.data();
+    TallyReading reading;
+    if (ReadPlainTallyLine(at, rest.data() + rest.size(), reading)) {
+      lines.Advance(static_cast<std::size_t>(at - rest.data()));
+      total = AddToTotal(total, reading.messages_read);
+      continue;
+    }
+    lines.Next(line);
     TallyLineParts parts = SplitTallyLine(line);
     if (parts.complete()) {
       total = AddToTotal(total, MessagesReadOfCompleteLine(parts));

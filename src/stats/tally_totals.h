@@ -4,27 +4,15 @@
 #define ZOTA_STATS_TALLY_TOTALS_H_
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "store/tally_line.h"
+#include "textio/line_scanner.h"
 
 namespace zota {
-
-// The lines of a text file's content, one at a time, as line reads return them: up to each CR
-// (a LF right after it is skipped), NUL bytes dropped, nothing after a Ctrl-Z.
-class LineScanner {
- public:
-  explicit LineScanner(std::string_view content);
-  // The next line, valid until the next call; false at the end of the file.
-  bool Next(std::string_view& line);
-
- private:
-  std::string_view rest_;
-  bool has_nul_;
-  std::string without_nul_;  // reused for the rare line holding NUL bytes
-};
 
 // A tally line read for the statistics: its conference number and its messages read.
 struct TallyReading {
@@ -53,6 +41,76 @@ inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
   reading.conference = ConferenceOfCompleteLine(parts);
   reading.messages_read = MessagesReadOfCompleteLine(parts);
   return reading;
+}
+
+// Takes apart a line of the form nearly every tally line has, at `p`: "c:s;p" with each field
+// a plain whole number (blanks, an optional "-", one to nine digits, blanks) and the conference
+// within 16 bits, ended by a CR (and a LF right after it) or by `end`. On success the reading is
+// the one ReadTallyLine gives for the line, and `p` stands at the next line. False for any other
+// line, which is then to be read by the general rule.
+inline bool ReadPlainTallyLine(const char*& p, const char* end, TallyReading& reading) {
+  const char* at = p;
+  // One field, ended by `stop` (consumed) or, for the last one, by the line's end.
+  auto field = [&](std::int32_t& value) {
+    while (at < end && *at == ' ') ++at;
+    const bool negative = at < end && *at == '-';
+    if (negative) ++at;
+    const char* first = at;
+    std::int32_t number = 0;
+    while (at < end && static_cast<unsigned char>(*at - '0') < 10) {
+      if (at - first == 9) return false;
+      number = number * 10 + (*at - '0');
+      ++at;
+    }
+    if (at == first) return false;
+    while (at < end && *at == ' ') ++at;
+    value = negative ? -number : number;
+    return true;
+  };
+  std::int32_t conference = 0;
+  std::int32_t start = 0;
+  std::int32_t current = 0;
+  if (!field(conference) || at == end || *at != ':') return false;
+  ++at;
+  if (!field(start) || at == end || *at != ';') return false;
+  ++at;
+  if (!field(current)) return false;
+  if (at != end) {
+    if (*at != '\r') return false;
+    ++at;
+    if (at != end && *at == '\n') ++at;
+  }
+  if (conference < std::numeric_limits<std::int16_t>::min() ||
+      conference > std::numeric_limits<std::int16_t>::max()) {
+    return false;
+  }
+  reading.conference = static_cast<std::int16_t>(conference);
+  // Two pointers of at most nine digits: the difference fits in 32 bits.
+  reading.messages_read = current - start;
+  p = at;
+  return true;
+}
+
+// Calls visit(reading) for every line of a tally file's content that carries pointers, in
+// order, as ReadTallyLine reads it (Failure 6 (kOverflow) as there). `lines` counts every line
+// read, with pointers or without.
+template <typename Visit>
+void ForEachTallyReading(std::string_view content, std::size_t& lines, Visit&& visit) {
+  LineScanner scanner(content);
+  std::string_view line;
+  while (!scanner.AtEnd()) {
+    ++lines;
+    const std::string_view rest = scanner.rest();
+    const char* at = rest.data();
+    TallyReading reading;
+    if (ReadPlainTallyLine(at, rest.data() + rest.size(), reading)) {
+      scanner.Advance(static_cast<std::size_t>(at - rest.data()));
+      visit(reading);
+      continue;
+    }
+    scanner.Next(line);
+    if (std::optional<TallyReading> general = ReadTallyLine(SplitTallyLine(line))) visit(*general);
+  }
 }
 
 // A user's total with one more line's messages read added. Failure 6 (kOverflow) when it leaves

@@ -35,9 +35,12 @@ void WriteReport(RunContext& context, const std::string& conference_directory,
   PrintUserHeading(report);
   WriteEmptyLine(report);
   WriteEmptyLine(report);
-  ForEachUserTotal(context, user_directory, [&](std::string_view user_name, std::int32_t total) {
-    if (total > 0) PrintUserRow(report, user_name, total);
-  });
+  ForEachUserTotal(
+      context, user_directory,
+      [&](std::string_view user_name, std::int32_t total) {
+        if (total > 0) PrintUserRow(report, user_name, total);
+      },
+      &tables);
   WriteEmptyLine(report);
   PrintStatement(report, {TabTo{35}, "-= END =-"});
   WriteEmptyLine(report);

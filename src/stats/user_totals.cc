@@ -10,9 +10,21 @@
 namespace zota {
 
 void ForEachUserTotal(RunContext& context, const std::string& user_directory,
-                      const UserTotalVisitor& visit) {
+                      const UserTotalVisitor& visit, const ConferenceTables* collected) {
   HostFile users =
       OpenHostFile(context.files, HostFileName(user_directory, kUserFile), kUserRecordLength);
+  if (collected != nullptr && collected->file_sums) {
+    for (const TallyFileSum& sum : *collected->file_sums) {
+      std::int32_t user = ToInteger32(UserNumberOfTallyFile(sum.name));
+      if (user < 1) continue;
+      std::string user_name =
+          LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
+      if (sum.overflows) throw TallyFailure(context, sum.name, Failure(kOverflow));
+      visit(user_name, static_cast<std::int32_t>(sum.total));
+    }
+    RestoreTemporaryNames(context);
+    return;
+  }
   for (const std::string& name : ListTallyFiles(context)) {
     // A stray ZOTA.DAT or ZOTAX.DAT names no user: it gets no row rather than ending the report.
     std::int32_t user = ToInteger32(UserNumberOfTallyFile(name));

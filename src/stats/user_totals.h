@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "context/run_context.h"
+#include "stats/conference_tables.h"
 
 namespace zota {
 
@@ -18,8 +19,10 @@ using UserTotalVisitor = std::function<void(std::string_view user_name, std::int
 // gives no user number of 1 or more is passed over. Ends by giving leftover ZOTA*.TMP their .DAT
 // names back. Failure 76 (kPathNotFound) when the user directory is missing, 6 (kOverflow) for a
 // total that does not fit.
+// Where `collected` holds the collection's sums of the files, they are used and the store is
+// not read again.
 void ForEachUserTotal(RunContext& context, const std::string& user_directory,
-                      const UserTotalVisitor& visit);
+                      const UserTotalVisitor& visit, const ConferenceTables* collected = nullptr);
 
 }  // namespace zota
 

@@ -4,15 +4,12 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
+#include "platform/end_of_file_mark.h"
 #include "platform/failure.h"
 
 namespace zota {
 
 namespace {
-
-constexpr char kCtrlZ = '\x1a';
-// How far back from its end an appended file is looked at for a Ctrl-Z.
-constexpr std::size_t kCtrlZSearch = 128;
 
 // The name with "/" for every separator, no doubled or trailing one, upper-cased: how a name is
 // looked up.
@@ -161,8 +158,9 @@ std::unique_ptr<WritableFile> MemoryFileSystem::OpenForAppend(const std::string&
   auto it = files_.find(key);
   if (it == files_.end()) return Create(name);
   std::string& content = *it->second.content;
-  std::size_t from = content.size() > kCtrlZSearch ? content.size() - kCtrlZSearch : 0;
-  std::size_t ctrl_z = content.find(kCtrlZ, from);
+  std::size_t from =
+      content.size() > kEndOfFileMarkWindow ? content.size() - kEndOfFileMarkWindow : 0;
+  std::size_t ctrl_z = content.find(kEndOfFileMark, from);
   if (ctrl_z != std::string::npos) content.resize(ctrl_z);
   return std::make_unique<Writable>(it->second.content);
 }

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "platform/failure.h"
+#include "textio/line_scanner.h"
 #include "textio/text_to_number.h"
 
 namespace zota {
 
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
@@ -121,8 +121,7 @@ Item ScanItem(ItemScanner& in, std::string_view text, ItemKind kind, std::string
 
 TextReader::TextReader(std::string content, std::string name)
     : content_(std::move(content)), name_(std::move(name)) {
-  const void* mark = std::memchr(content_.data(), kEndOfFileMark, content_.size());
-  end_ = mark == nullptr ? content_.size() : static_cast<const char*>(mark) - content_.data();
+  end_ = UpToEndOfFileMark(content_).size();
 }
 
 TextReader TextReader::Open(FileSystem& files, const std::string& name) {
@@ -131,16 +130,10 @@ TextReader TextReader::Open(FileSystem& files, const std::string& name) {
 
 std::string_view TextReader::ReadLineView() {
   if (AtEndOfFile()) throw Failure(kInputPastEndOfFile, name_);
-  const char* begin = content_.data() + position_;
-  const std::size_t left = end_ - position_;
-  const void* cr = std::memchr(begin, kCr, left);
-  const std::size_t length = cr == nullptr ? left : static_cast<const char*>(cr) - begin;
-  position_ += length;
-  if (position_ < end_) {
-    ++position_;  // the CR
-    if (position_ < end_ && content_[position_] == kLf) ++position_;
-  }
-  return std::string_view(begin, length);
+  const LineSpan span = LineAt(std::string_view(content_.data(), end_), position_);
+  const std::string_view line(content_.data() + position_, span.length);
+  position_ = span.next;
+  return line;
 }
 
 std::string TextReader::ReadLine() {
