@@ -354,6 +354,7 @@ TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
   constexpr int kWriters = 4;
   constexpr int kAppends = 40;
   std::vector<std::thread> writers;
+  writers.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
       for (int i = 0; i < kAppends; ++i) {
