@@ -34,6 +34,13 @@ struct UserTotal {
 // not excluded; then raises the failure met in its lines, if any.
 std::int32_t AddParsedTally(const ParsedTally& parsed, const ReportOptions& options,
                             ConferenceTables& tables) {
+  // With every conference counted and no partial sum leaving 32 bits, the user's total is the
+  // sum the parsing thread made, and adding it up again line by line would give the same.
+  if (options.excluded_conferences.empty() && !parsed.total_overflows) {
+    for (const TallyReading& reading : parsed.readings) AddTallyReading(reading, tables);
+    if (parsed.failure) throw *parsed.failure;
+    return static_cast<std::int32_t>(parsed.total);
+  }
   std::int32_t total = 0;
   for (const TallyReading& reading : parsed.readings) {
     AddTallyReading(reading, tables);
