@@ -73,6 +73,15 @@ class FileSystem {
   // be (also one naming nothing) raises LinkRefused. ListOwnMatches is ListMatches raising
   // LinkRefused for the first link it meets whose name matches.
   virtual std::string ReadOwnFile(const std::string& name) = 0;
+  // ReadOwnFile into `buffer`, for a caller that reads many files one after another: the
+  // content is the first bytes of `buffer`, as many as returned. The buffer is grown when the
+  // file needs more room and never shrunk, so that one allocation serves file after file.
+  virtual std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) {
+    const std::string content = ReadOwnFile(name);
+    if (buffer.size() < content.size()) buffer.resize(content.size());
+    content.copy(buffer.data(), content.size());
+    return content.size();
+  }
   virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
   virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
                                                   std::string_view pattern) = 0;

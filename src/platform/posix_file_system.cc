@@ -408,6 +408,26 @@ std::string PosixFileSystem::ReadOwnFile(const std::string& name) {
   return ReadWholeFile(name, O_RDONLY | O_NOFOLLOW);
 }
 
+std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::string& buffer) {
+  Descriptor fd = OpenExisting(name, O_RDONLY | O_NOFOLLOW);
+  struct stat st = CheckFile(fd, name);
+  // As ReadWholeFile, one byte more than the size asked for, into the bytes the buffer already
+  // has: it is grown only for a file larger than every one before.
+  const std::size_t wanted = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+  if (buffer.size() < wanted) buffer.resize(std::max(wanted, buffer.size() * 2));
+  std::size_t size = 0;
+  while (true) {
+    if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+    ssize_t got = read(fd.get(), buffer.data() + size, buffer.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+    if (S_ISREG(st.st_mode) && size < wanted) break;
+  }
+  return size;
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
   Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, Spellings::kCommon);
   return std::make_unique<PosixWritableFile>(std::move(fd), name);

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
   std::string ReadOwnFile(const std::string& name) override;
+  std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) override;
   std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
   std::vector<std::string> ListOwnMatches(const std::string& directory,
                                           std::string_view pattern) override;

@@ -94,6 +94,28 @@ TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
   EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who")), " 12 \r\n");
 }
 
+// One buffer serves file after file: a shorter file after a longer one reads as itself, and the
+// buffer is not shrunk; a link and a missing file fail as ReadOwnFile fails.
+TEST_F(PosixFileSystemTest, ReadOwnFileIntoReusesTheBufferAndRefusesALink) {
+  const std::string longer(40000, 'x');
+  Write("ZOTA1.DAT", longer);
+  Write("ZOTA2.DAT", "1: 5 ; 9 \r\n");
+  Write("ZOTA3.DAT", "");
+  std::string buffer;
+  ASSERT_EQ(files_.ReadOwnFileInto(Dos("ZOTA1.DAT"), buffer), longer.size());
+  EXPECT_EQ(buffer.substr(0, longer.size()), longer);
+  const std::size_t room = buffer.size();
+  ASSERT_EQ(files_.ReadOwnFileInto(Dos("zota2.dat"), buffer), 11U);
+  EXPECT_EQ(buffer.substr(0, 11), "1: 5 ; 9 \r\n");
+  EXPECT_EQ(files_.ReadOwnFileInto(Dos("ZOTA3.DAT"), buffer), 0U);
+  EXPECT_EQ(buffer.size(), room);
+
+  fs::create_symlink(Native("ZOTA2.DAT"), Native("ZOTA4.DAT"));
+  EXPECT_THROW(files_.ReadOwnFileInto(Dos("ZOTA4.DAT"), buffer), LinkRefused);
+  EXPECT_EQ(FailureOf([&] { files_.ReadOwnFileInto(Dos("ZOTA5.DAT"), buffer); }),
+            Fails(kFileNotFound, Dos("ZOTA5.DAT")));
+}
+
 TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
   std::string before = CurrentWorkingDirectory();
   EXPECT_EQ(before, fs::current_path().string());

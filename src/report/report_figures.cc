@@ -1,6 +1,8 @@
 #include "report/report_figures.h"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "stats/collection.h"
 #include "stats/conference_tables.h"
 #include "stats/report_lines.h"
+#include "stats/tally_parser_pool.h"
 #include "stats/tally_totals.h"
 #include "store/own_files.h"
 #include "store/tally_file_name.h"
@@ -27,40 +30,96 @@ struct UserTotal {
   std::int32_t total;
 };
 
-// Adds a tally file's lines to the tables and returns the user's total over the conferences
-// not excluded.
-std::int32_t AddTallyFile(std::string_view content, const ReportOptions& options,
-                          ConferenceTables& tables) {
-  std::size_t lines = 0;
+// Adds a tally file's readings to the tables and returns the user's total over the conferences
+// not excluded; then raises the failure met in its lines, if any.
+std::int32_t AddParsedTally(const ParsedTally& parsed, const ReportOptions& options,
+                            ConferenceTables& tables) {
+  // With every conference counted and no partial sum leaving 32 bits, the user's total is the
+  // sum the parsing thread made, and adding it up again line by line would give the same.
+  if (options.excluded_conferences.empty() && !parsed.total_overflows) {
+    for (const TallyReading& reading : parsed.readings) AddTallyReading(reading, tables);
+    if (parsed.failure) throw *parsed.failure;
+    return static_cast<std::int32_t>(parsed.total);
+  }
   std::int32_t total = 0;
-  ForEachTallyReading(content, lines, [&](const TallyReading& reading) {
+  for (const TallyReading& reading : parsed.readings) {
     AddTallyReading(reading, tables);
     if (!options.ExcludesConference(reading.conference)) {
       total = AddToTotal(total, reading.messages_read);
     }
-  });
+  }
+  if (parsed.failure) throw *parsed.failure;
   return total;
 }
 
-// One pass over the tally store: the tables, and the users with a total above 0.
+// A listed tally file on its way: read (or gone, or failing to be read), not yet added.
+struct PendingTally {
+  std::string name;
+  std::int32_t user = 0;
+  bool read = false;
+  std::exception_ptr read_failure;
+};
+
+// How many files may be read ahead of the one being added up, per parsing thread.
+constexpr std::size_t kFilesPerWorker = 4;
+
+// One pass over the tally store: the tables, and the users with a total above 0. The files are
+// read here in the order of the listing and taken apart by the pool's threads meanwhile; they
+// are added up here in that order again, so the single-precision tables come out as one thread
+// makes them.
 std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& options,
                                     ConferenceTables& tables) {
   std::vector<UserTotal> users;
-  for (const std::string& name : ListTallyFiles(context)) {
-    // A stray ZOTA.DAT names no user: its lines count in the tables, as in the collection, but
-    // it gets no row.
-    std::int32_t user = ToInteger32(UserNumberOfTallyFile(name));
-    if (options.ExcludesUser(user)) continue;
-    std::optional<std::string> content = ReadListedTally(context, name);
-    if (!content) continue;
+  const int threads = CollectionThreads();
+  const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
+  TallyParserPool pool(threads, window);
+  std::deque<PendingTally> pending;
+  auto add_oldest = [&] {
+    PendingTally file = std::move(pending.front());
+    pending.pop_front();
+    if (file.read_failure) std::rethrow_exception(file.read_failure);
+    if (!file.read) return;
     std::int32_t total = 0;
     try {
-      total = AddTallyFile(*content, options, tables);
+      total = AddParsedTally(pool.Oldest(), options, tables);
     } catch (const Failure& failure) {
-      throw TallyFailure(context, name, failure);
+      throw TallyFailure(context, file.name, failure);
     }
-    if (user >= 1 && total > 0) users.push_back({user, total});
+    pool.Release();
+    if (file.user >= 1 && total > 0) users.push_back({file.user, total});
+  };
+  for (std::string& name : ListTallyFiles(context)) {
+    // A stray ZOTA.DAT names no user: its lines count in the tables, as in the collection, but
+    // it gets no row.
+    std::int32_t user = 0;
+    try {
+      user = ToInteger32(UserNumberOfTallyFile(name));
+    } catch (...) {
+      // Raised once the files before it are added up, as when read one after another.
+      pending.push_back(PendingTally{name, 0, false, std::current_exception()});
+      break;
+    }
+    if (options.ExcludesUser(user)) continue;
+    while (pool.Full() || pending.size() > 2 * window) add_oldest();
+    PendingTally file;
+    file.name = std::move(name);
+    file.user = user;
+    try {
+      std::optional<std::size_t> length =
+          ReadListedTallyInto(context, file.name, pool.NextBuffer());
+      if (length) {
+        pool.Submit(*length);
+        file.read = true;
+      }
+    } catch (...) {
+      file.read_failure = std::current_exception();
+    }
+    const bool failed = file.read_failure != nullptr;
+    pending.push_back(std::move(file));
+    // Nothing after a file that cannot be read: the pass ends there.
+    if (failed) break;
   }
+  while (!pending.empty()) add_oldest();
   return users;
 }
 

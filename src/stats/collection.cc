@@ -108,9 +108,10 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
     PendingFile file;
     file.name = std::move(name);
     try {
-      std::optional<std::string> content = ReadListedTally(context, file.name);
-      if (content) {
-        pool.Submit(std::move(*content));
+      std::optional<std::size_t> length =
+          ReadListedTallyInto(context, file.name, pool.NextBuffer());
+      if (length) {
+        pool.Submit(*length);
         file.read = true;
       }
     } catch (...) {

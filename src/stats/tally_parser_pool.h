@@ -4,12 +4,13 @@
 #ifndef ZOTA_STATS_TALLY_PARSER_POOL_H_
 #define ZOTA_STATS_TALLY_PARSER_POOL_H_
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,21 +35,29 @@ struct ParsedTally {
 // Takes a tally file's content apart (on the calling thread).
 void ParseTally(std::string_view content, ParsedTally& parsed);
 
+// The caller reads each file straight into the room the pool gives it (NextBuffer), which is
+// kept from file to file, so reading allocates nothing once the rooms have grown. Workers take
+// files as they are given without a lock; they sleep only when they have found nothing to do
+// for a while, and the caller wakes them only then, so that a steady run makes next to no
+// system calls for the hand-over. A caller waiting for the oldest file takes apart the next
+// file no worker has taken meanwhile.
 class TallyParserPool {
  public:
-  // `threads` workers (0: each file is taken apart in Submit) and room for `window` files given
-  // and not yet taken back.
+  // `threads` workers (0: every file is taken apart by the caller) and room for `window` files
+  // given and not yet taken back.
   TallyParserPool(int threads, std::size_t window);
   ~TallyParserPool();
   TallyParserPool(const TallyParserPool&) = delete;
   TallyParserPool& operator=(const TallyParserPool&) = delete;
 
   // True when no further file can be given before the oldest is taken back.
-  bool Full() const { return given_ - taken_ == slots_.size(); }
-  bool Empty() const { return given_ == taken_; }
+  bool Full() const { return given_.load(std::memory_order_relaxed) - taken_ == slot_count_; }
+  bool Empty() const { return given_.load(std::memory_order_relaxed) == taken_; }
 
-  // Gives the next file's content. Only when not Full.
-  void Submit(std::string content);
+  // The room for the next file's content, to read it into. Only when not Full.
+  std::string& NextBuffer();
+  // Gives the next file: the first `length` bytes of NextBuffer.
+  void Submit(std::size_t length);
   // The oldest file given and not taken back, once taken apart; valid until Release.
   const ParsedTally& Oldest();
   // Done with Oldest: its room takes another file.
@@ -56,21 +65,27 @@ class TallyParserPool {
 
  private:
   struct Slot {
-    std::string content;
+    std::string buffer;
+    std::size_t length = 0;
     ParsedTally parsed;
-    bool done = false;
+    std::atomic<bool> done{false};
   };
 
+  // Takes apart the next file given that nobody has taken yet; false when there is none.
+  bool ParseNext();
   void Work();
 
-  std::vector<Slot> slots_;
-  std::size_t given_ = 0;
+  const std::size_t slot_count_;
+  std::unique_ptr<Slot[]> slots_;
+  std::atomic<std::size_t> given_{0};
   std::size_t taken_ = 0;
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable work_done_;
-  std::size_t next_to_parse_ = 0;  // the first file given that no worker has taken yet
-  bool stopping_ = false;
+  std::atomic<std::size_t> next_to_parse_{0};  // the first file given that nobody has taken
+  std::atomic<bool> stopping_{false};
+  // Sleeping and waking: the workers asleep on work_signal_, the caller on done_signal_.
+  std::atomic<int> sleeping_workers_{0};
+  std::atomic<std::uint32_t> work_signal_{0};
+  std::atomic<bool> caller_waiting_{false};
+  std::atomic<std::uint32_t> done_signal_{0};
   std::vector<std::thread> threads_;
 };
 

@@ -21,6 +21,16 @@ std::optional<std::string> ReadListedTally(RunContext& context, const std::strin
   }
 }
 
+std::optional<std::size_t> ReadListedTallyInto(RunContext& context, const std::string& name,
+                                               std::string& buffer) {
+  try {
+    return context.files.ReadOwnFileInto(context.OwnFile(name), buffer);
+  } catch (const Failure& failure) {
+    if (failure.code() != kFileNotFound) throw;
+    return std::nullopt;
+  }
+}
+
 Failure TallyFailure(const RunContext& context, const std::string& name, const Failure& failure) {
   if (!failure.file().empty()) return failure;
   return Failure(failure.code(), context.OwnFile(name));

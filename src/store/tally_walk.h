@@ -2,6 +2,7 @@
 #ifndef ZOTA_STORE_TALLY_WALK_H_
 #define ZOTA_STORE_TALLY_WALK_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ std::vector<std::string> ListTallyFiles(RunContext& context);
 // on another node deleted the tally of a user left with no conference). Other failures are
 // raised.
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
+// The same into `buffer` (as FileSystem::ReadOwnFileInto): the content's length, or nullopt.
+std::optional<std::size_t> ReadListedTallyInto(RunContext& context, const std::string& name,
+                                               std::string& buffer);
 
 // The failure to raise for one met while reading the lines of the listed tally file `name`: a
 // number out of range is a fault of that file, so the failure names it, unless it already names

@@ -153,6 +153,11 @@ std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
   return Admit("ReadOwnFile", name) ? base_.ReadOwnFile(name) : std::string();
 }
 
+// Counted and logged as ReadOwnFile: the same read of the same file, into a caller's buffer.
+std::size_t CountingFileSystem::ReadOwnFileInto(const std::string& name, std::string& buffer) {
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileInto(name, buffer) : 0;
+}
+
 std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
   if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
