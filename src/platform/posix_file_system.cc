@@ -603,17 +603,13 @@ void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string from_native = NativeName(from);
   if (IsEntryAsWritten(from_native, from)) {
     std::string to_native = NativeName(to);
-    struct stat st;
-    bool as_written = false;
-    if (lstat(to_native.c_str(), &st) == 0) {
-      if (S_ISLNK(st.st_mode)) throw LinkRefused(to);
-      as_written = true;
-    } else {
-      as_written = errno == ENOENT && NoOtherCommonSpelling(to_native);
+    // As a rule nothing stands at the new name yet: a rename that may not replace needs no look
+    // at it first. Whatever it refuses (a file to replace, a link to refuse, a directory not
+    // there as written) the full lookup below finds and handles.
+    if (NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
+                                                      to_native.c_str(), RENAME_NOREPLACE) == 0) {
+      return;
     }
-    // A rename that fails here (its directory not there as written, say) is made again below
-    // after the full lookup, which tells the failure.
-    if (as_written && rename(from_native.c_str(), to_native.c_str()) == 0) return;
   }
   std::string from_path = ExistingEntry(from_native, from);
   RefuseLink(from_path, from);
