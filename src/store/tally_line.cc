@@ -18,11 +18,32 @@ void AppendGeneralNumber(std::string& out, std::int32_t value) {
   out.append(digits, end);
 }
 
+// Writes the printed-number form of `value` (as AppendPrintedNumber) to end just before `end`;
+// returns where it begins.
+char* PrintedNumberBefore(char* end, std::int32_t value) {
+  char* p = end;
+  *--p = ' ';
+  std::uint32_t magnitude =
+      value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--p = value < 0 ? '-' : ' ';
+  return p;
+}
+
+// Both pointers and the line end in one append: this runs for every line of every walk.
 void AppendPointers(std::string& out, std::int32_t start, std::int32_t current) {
-  AppendPrintedNumber(out, start);
-  out += ';';
-  AppendPrintedNumber(out, current);
-  out += kLineEnd;
+  char buffer[40];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  *--p = '\n';
+  *--p = '\r';
+  p = PrintedNumberBefore(p, current);
+  *--p = ';';
+  p = PrintedNumberBefore(p, start);
+  out.append(p, end);
 }
 
 }  // namespace
