@@ -20,6 +20,7 @@ void LineDisplay::LeavingRow(const Screen& screen, int row) {
   EndLine();
   open_row_ = 0;
   written_.clear();
+  Send();
 }
 
 void LineDisplay::Flush(const Screen& screen) {
@@ -34,6 +35,7 @@ void LineDisplay::Flush(const Screen& screen) {
   if (!text.starts_with(written_)) return;  // changed in place: it goes out when left
   Write(std::string_view(text).substr(written_.size()));
   written_ = std::move(text);
+  Send();
 }
 
 void LineDisplay::Close(const Screen& screen) {
@@ -82,17 +84,20 @@ std::size_t LineDisplay::RoomLeft() const {
 }
 
 void LineDisplay::EndLine() {
-  out_.Write("\n");
+  pending_ += '\n';
   out_column_ = 1;
   blanks_ = 0;
 }
 
 void LineDisplay::WriteGlyphs(std::string_view text) {
   if (text.empty()) return;
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (char c : text) AppendGlyph(bytes, static_cast<unsigned char>(c));
-  out_.Write(bytes);
+  for (char c : text) AppendGlyph(pending_, static_cast<unsigned char>(c));
+}
+
+void LineDisplay::Send() {
+  if (pending_.empty()) return;
+  out_.Write(pending_);
+  pending_.clear();
 }
 
 }  // namespace zota

@@ -46,6 +46,9 @@ class LineDisplay : public ScreenDisplay {
   // The columns left on the output line, with a width.
   std::size_t RoomLeft() const;
   void WriteGlyphs(std::string_view text);
+  // Writes what the call so far has gathered in one piece: a row and its line end go out
+  // together, and nothing is held past the call.
+  void Send();
 
   OutputSink out_;
   int width_;
@@ -54,6 +57,7 @@ class LineDisplay : public ScreenDisplay {
   const Screen* screen_ = nullptr;
   int open_row_ = 0;     // the row printed on and not yet ended in the output; 0 for none
   std::string written_;  // what of the open row has gone out already
+  std::string pending_;  // what the current call has put out, not yet written
 };
 
 }  // namespace zota

@@ -230,6 +230,34 @@ void RenameNoReplace(const std::string& from_path, const std::string& to_path,
   if (rename(from_path.c_str(), to_path.c_str()) != 0) Fail(errno, from);
 }
 
+// True when an entry stands at `native` just as written; LinkRefused when it is a symbolic
+// link. False when the lstat cannot tell, which the full lookup then does.
+bool IsEntryAsWritten(const std::string& native, const std::string& name) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) throw LinkRefused(name);
+  return true;
+}
+
+// True when nothing stands beside `native` under its last component in upper or in lower case
+// (where these differ from it as written), so that a lookup in the common spellings that does
+// not find it as written makes it as written. False when something does or a probe cannot tell.
+bool NoOtherCommonSpelling(const std::string& native) {
+  std::size_t slash = native.rfind('/');
+  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string_view component = std::string_view(native).substr(start);
+  if (component.empty()) return false;
+  std::string lower(component);
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const std::string& spelling : {ToUpperAscii(component), lower}) {
+    if (spelling == component) continue;
+    std::string path = native.substr(0, start) + spelling;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+  }
+  return true;
+}
+
 // The two bytes of a lock file that Lock locks; the file itself stays empty.
 constexpr off_t kGateByte = 0;
 constexpr off_t kStoreByte = 1;
@@ -446,7 +474,10 @@ int CreateAfresh(const std::string& path, const std::string& name) {
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& name) {
   std::string native = NativeName(name);
-  int fd = CreateAfresh(native, name);
+  // Nothing stands at the name as a rule: the exclusive open comes first, and only what it
+  // finds there is removed.
+  int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) fd = CreateAfresh(native, name);
   if (fd < 0 && errno == ENOENT) {
     fd = CreateAfresh(TargetPath(native, Spellings::kCommon, name), name);
   }
@@ -560,7 +591,17 @@ bool PosixFileSystem::FileExistsInCommonCase(const std::string& name) {
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  std::string from_path = ExistingEntry(NativeName(from), from);
+  std::string from_native = NativeName(from);
+  if (IsEntryAsWritten(from_native, from)) {
+    std::string to_native = NativeName(to);
+    // The rename itself refuses a file standing at the name as written; a refusal of any kind
+    // is told by the full lookup below, which finds the same state.
+    if (NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
+                                                      to_native.c_str(), RENAME_NOREPLACE) == 0) {
+      return;
+    }
+  }
+  std::string from_path = ExistingEntry(from_native, from);
   RefuseLink(from_path, from);
   std::string to_native = NativeName(to);
   struct stat st;
@@ -579,7 +620,18 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
-  std::string from_path = ExistingEntry(NativeName(from), from);
+  std::string from_native = NativeName(from);
+  if (IsEntryAsWritten(from_native, from)) {
+    std::string to_native = NativeName(to);
+    // As a rule nothing stands at the new name yet: a rename that may not replace needs no look
+    // at it first. Whatever it refuses (a file to replace, a link to refuse, a directory not
+    // there as written) the full lookup below finds and handles.
+    if (NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
+                                                      to_native.c_str(), RENAME_NOREPLACE) == 0) {
+      return;
+    }
+  }
+  std::string from_path = ExistingEntry(from_native, from);
   RefuseLink(from_path, from);
   std::string to_native = NativeName(to);
   struct stat st;

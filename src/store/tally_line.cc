@@ -18,11 +18,46 @@ void AppendGeneralNumber(std::string& out, std::int32_t value) {
   out.append(digits, end);
 }
 
+// Writes the printed-number form of `value` (as AppendPrintedNumber) to end just before `end`;
+// returns where it begins.
+char* PrintedNumberBefore(char* end, std::int32_t value) {
+  char* p = end;
+  *--p = ' ';
+  std::uint32_t magnitude =
+      value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  // Two digits a division.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46474849"
+      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+      "96979899";
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100;
+    magnitude /= 100;
+    *--p = kPairs[2 * pair + 1];
+    *--p = kPairs[2 * pair];
+  }
+  if (magnitude >= 10) {
+    *--p = kPairs[2 * magnitude + 1];
+    *--p = kPairs[2 * magnitude];
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
+  *--p = value < 0 ? '-' : ' ';
+  return p;
+}
+
+// Both pointers and the line end in one append: this runs for every line of every walk.
 void AppendPointers(std::string& out, std::int32_t start, std::int32_t current) {
-  AppendPrintedNumber(out, start);
-  out += ';';
-  AppendPrintedNumber(out, current);
-  out += kLineEnd;
+  char buffer[40];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  *--p = '\n';
+  *--p = '\r';
+  p = PrintedNumberBefore(p, current);
+  *--p = ';';
+  p = PrintedNumberBefore(p, start);
+  out.append(p, end);
 }
 
 }  // namespace

@@ -263,7 +263,15 @@ Int ToInteger(double value) {
 
 std::int16_t ToInteger16(double value) { return ToInteger<std::int16_t>(value); }
 
-std::int32_t ToInteger32(double value) { return ToInteger<std::int32_t>(value); }
+std::int32_t ToInteger32(double value) {
+  // The common case, a whole number in range, needs no rounding.
+  if (value >= std::numeric_limits<std::int32_t>::min() &&
+      value <= std::numeric_limits<std::int32_t>::max()) {
+    const auto whole = static_cast<std::int32_t>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
+  return ToInteger<std::int32_t>(value);
+}
 
 float ToSingle(double value) {
   // Halfway between the largest single and 2^128: from there on the value rounds beyond range.
