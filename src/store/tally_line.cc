@@ -32,14 +32,15 @@ char* PrintedNumberBefore(char* end, std::int32_t value) {
       "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
       "96979899";
   while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100;
+    const std::size_t pair = 2 * static_cast<std::size_t>(magnitude % 100);
     magnitude /= 100;
-    *--p = kPairs[2 * pair + 1];
-    *--p = kPairs[2 * pair];
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
   }
   if (magnitude >= 10) {
-    *--p = kPairs[2 * magnitude + 1];
-    *--p = kPairs[2 * magnitude];
+    const std::size_t pair = 2 * static_cast<std::size_t>(magnitude);
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
   } else {
     *--p = static_cast<char>('0' + magnitude);
   }
