@@ -70,6 +70,11 @@ class AllCallersRewrite : public TallyRewrite {
     std::int32_t start = TallyValue(line.Start(), file_);
     AppendFromValues(out, line.Head(), start, last_read_.Pointer(conference, user_));
   }
+  void RewritePlainLine(const PlainTallyLine& fields, std::string_view text,
+                        std::string& out) override {
+    AppendFromValues(out, text.substr(0, fields.head), fields.start,
+                     last_read_.Pointer(fields.conference, user_));
+  }
   void Finished(const std::string&) override {
     int background = screen_.background();
     screen_.SetColor(kUpdatedText, background);

@@ -28,6 +28,10 @@ class ResetRewrite : public TallyRewrite {
     std::int32_t current = TallyValue(line.Current(), file_);
     AppendFromValues(out, line.Head(), current, current);
   }
+  void RewritePlainLine(const PlainTallyLine& fields, std::string_view text,
+                        std::string& out) override {
+    AppendFromValues(out, text.substr(0, fields.head), fields.current, fields.current);
+  }
   void Finished(const std::string&) override {
     screen_.Print("DONE!");
     screen_.NewLine();

@@ -50,43 +50,16 @@ inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
 // line, which is then to be read by the general rule.
 inline bool ReadPlainTallyLine(const char*& p, const char* end, TallyReading& reading) {
   const char* at = p;
-  // One field, ended by `stop` (consumed) or, for the last one, by the line's end.
-  auto field = [&](std::int32_t& value) {
-    while (at < end && *at == ' ') ++at;
-    const bool negative = at < end && *at == '-';
-    if (negative) ++at;
-    const char* first = at;
-    std::int32_t number = 0;
-    while (at < end && static_cast<unsigned char>(*at - '0') < 10) {
-      if (at - first == 9) return false;
-      number = number * 10 + (*at - '0');
-      ++at;
-    }
-    if (at == first) return false;
-    while (at < end && *at == ' ') ++at;
-    value = negative ? -number : number;
-    return true;
-  };
-  std::int32_t conference = 0;
-  std::int32_t start = 0;
-  std::int32_t current = 0;
-  if (!field(conference) || at == end || *at != ':') return false;
-  ++at;
-  if (!field(start) || at == end || *at != ';') return false;
-  ++at;
-  if (!field(current)) return false;
-  if (at != end) {
-    if (*at != '\r') return false;
-    ++at;
-    if (at != end && *at == '\n') ++at;
-  }
-  if (conference < std::numeric_limits<std::int16_t>::min() ||
-      conference > std::numeric_limits<std::int16_t>::max()) {
+  PlainTallyLine line;
+  std::size_t length = 0;
+  if (!ReadPlainTallyLine(at, end, line, length)) return false;
+  if (line.conference < std::numeric_limits<std::int16_t>::min() ||
+      line.conference > std::numeric_limits<std::int16_t>::max()) {
     return false;
   }
-  reading.conference = static_cast<std::int16_t>(conference);
+  reading.conference = static_cast<std::int16_t>(line.conference);
   // Two pointers of at most nine digits: the difference fits in 32 bits.
-  reading.messages_read = current - start;
+  reading.messages_read = line.current - line.start;
   p = at;
   return true;
 }

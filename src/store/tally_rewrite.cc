@@ -6,27 +6,27 @@
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
 #include "store/working_batch.h"
-#include "textio/text_reader.h"
+#include "textio/line_scanner.h"
 #include "textio/text_to_number.h"
 
 namespace zota {
 
 namespace {
 
-// NUL bytes never reach a line's text (the line reader's rule).
-std::string_view WithoutNuls(std::string_view line, std::string& scratch) {
-  if (line.find('\0') == std::string_view::npos) return line;
-  scratch.clear();
-  for (char c : line) {
-    if (c != '\0') scratch += c;
-  }
-  return scratch;
-}
-
-void BuildNewContent(TextReader& reader, TallyRewrite& rewrite, std::string& out) {
-  std::string scratch;
-  while (!reader.AtEndOfFile()) {
-    std::string_view line = WithoutNuls(reader.ReadLineView(), scratch);
+void BuildNewContent(std::string_view content, TallyRewrite& rewrite, std::string& out) {
+  LineScanner scanner(content);
+  std::string_view line;
+  while (!scanner.AtEnd()) {
+    const std::string_view rest = scanner.rest();
+    const char* at = rest.data();
+    PlainTallyLine fields;
+    std::size_t length = 0;
+    if (ReadPlainTallyLine(at, rest.data() + rest.size(), fields, length)) {
+      rewrite.RewritePlainLine(fields, rest.substr(0, length), out);
+      scanner.Advance(static_cast<std::size_t>(at - rest.data()));
+      continue;
+    }
+    scanner.Next(line);
     TallyLineParts parts = SplitTallyLine(line);
     if (parts.complete()) {
       rewrite.RewriteLine(parts, out);
@@ -62,15 +62,16 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   // other: a second run of the same walk then gives what one whole run gives.
   TakeBackLeftoverTallies(context);
   WorkingBatch batch(context);
-  std::string out;  // reused: one buffer for every file
+  std::string out;      // reused: one buffer for every file
+  std::string content;  // likewise for what is read
   try {
     for (const std::string& name : ListTallyFiles(context)) {
       rewrite.Announce(name);
       const std::string tally = context.OwnFile(name);
       rewrite.BeginFile(name, tally);
-      TextReader reader(context.files.ReadOwnFile(tally), tally);
+      const std::size_t size = context.files.ReadOwnFileInto(tally, content);
       out.clear();
-      BuildNewContent(reader, rewrite, out);
+      BuildNewContent(std::string_view(content.data(), size), rewrite, out);
       batch.Write(name, out);
       // The screen tells that the file is rewritten; only the end message tells that the whole
       // work is on the disk.

@@ -24,6 +24,12 @@ class TallyRewrite {
   // Appends the new text of a line that carries pointers (a ":" followed by a ";"), CR LF
   // included. Lines without pointers are written back unchanged by the walk itself.
   virtual void RewriteLine(const TallyLineParts& line, std::string& out) = 0;
+  // As RewriteLine for a line of the plain form (store/tally_line.h), already taken apart:
+  // `text` is the line without its line end. The walks override it to skip the general reading.
+  virtual void RewritePlainLine(const PlainTallyLine& /*fields*/, std::string_view text,
+                                std::string& out) {
+    RewriteLine(SplitTallyLine(text), out);
+  }
   // After the new content of a file is in place.
   virtual void Finished(const std::string& name) = 0;
 };
