@@ -590,17 +590,25 @@ bool PosixFileSystem::FileExistsInCommonCase(const std::string& name) {
   return RegularFileExists(name, Spellings::kCommon);
 }
 
+namespace {
+
+// The common case of Rename and Replace: both names as written and nothing at the new one yet,
+// so that a rename that may not replace does the whole work with no look at either name first.
+// False when it cannot tell or refuses (a file to replace, a link to refuse, a directory not
+// there as written): the caller's full lookup then finds the same state and handles it.
+bool RenamedAsWritten(const std::string& from_native, const std::string& from,
+                      const std::string& to) {
+  if (!IsEntryAsWritten(from_native, from)) return false;
+  std::string to_native = NativeName(to);
+  return NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
+                                                       to_native.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+}  // namespace
+
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   std::string from_native = NativeName(from);
-  if (IsEntryAsWritten(from_native, from)) {
-    std::string to_native = NativeName(to);
-    // The rename itself refuses a file standing at the name as written; a refusal of any kind
-    // is told by the full lookup below, which finds the same state.
-    if (NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
-                                                      to_native.c_str(), RENAME_NOREPLACE) == 0) {
-      return;
-    }
-  }
+  if (RenamedAsWritten(from_native, from, to)) return;
   std::string from_path = ExistingEntry(from_native, from);
   RefuseLink(from_path, from);
   std::string to_native = NativeName(to);
@@ -621,16 +629,7 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 
 void PosixFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string from_native = NativeName(from);
-  if (IsEntryAsWritten(from_native, from)) {
-    std::string to_native = NativeName(to);
-    // As a rule nothing stands at the new name yet: a rename that may not replace needs no look
-    // at it first. Whatever it refuses (a file to replace, a link to refuse, a directory not
-    // there as written) the full lookup below finds and handles.
-    if (NoOtherCommonSpelling(to_native) && renameat2(AT_FDCWD, from_native.c_str(), AT_FDCWD,
-                                                      to_native.c_str(), RENAME_NOREPLACE) == 0) {
-      return;
-    }
-  }
+  if (RenamedAsWritten(from_native, from, to)) return;
   std::string from_path = ExistingEntry(from_native, from);
   RefuseLink(from_path, from);
   std::string to_native = NativeName(to);

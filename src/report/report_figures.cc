@@ -13,6 +13,7 @@
 #include "stats/conference_tables.h"
 #include "stats/report_lines.h"
 #include "stats/tally_parser_pool.h"
+#include "stats/tally_read_ahead.h"
 #include "stats/tally_totals.h"
 #include "store/own_files.h"
 #include "store/tally_file_name.h"
@@ -52,16 +53,10 @@ std::int32_t AddParsedTally(const ParsedTally& parsed, const ReportOptions& opti
   return total;
 }
 
-// A listed tally file on its way: read (or gone, or failing to be read), not yet added.
-struct PendingTally {
-  std::string name;
+// A listed tally file on its way, with the user it is for.
+struct PendingTally : ReadAheadTally {
   std::int32_t user = 0;
-  bool read = false;
-  std::exception_ptr read_failure;
 };
-
-// How many files may be read ahead of the one being added up, per parsing thread.
-constexpr std::size_t kFilesPerWorker = 4;
 
 // One pass over the tally store: the tables, and the users with a total above 0. The files are
 // read here in the order of the listing and taken apart by the pool's threads meanwhile; they
@@ -96,7 +91,10 @@ std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& op
       user = ToInteger32(UserNumberOfTallyFile(name));
     } catch (...) {
       // Raised once the files before it are added up, as when read one after another.
-      pending.push_back(PendingTally{name, 0, false, std::current_exception()});
+      PendingTally failing;
+      failing.name = name;
+      failing.read_failure = std::current_exception();
+      pending.push_back(std::move(failing));
       break;
     }
     if (options.ExcludesUser(user)) continue;
@@ -104,16 +102,7 @@ std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& op
     PendingTally file;
     file.name = std::move(name);
     file.user = user;
-    try {
-      std::optional<std::size_t> length =
-          ReadListedTallyInto(context, file.name, pool.NextBuffer());
-      if (length) {
-        pool.Submit(*length);
-        file.read = true;
-      }
-    } catch (...) {
-      file.read_failure = std::current_exception();
-    }
+    ReadAhead(context, pool, file);
     const bool failed = file.read_failure != nullptr;
     pending.push_back(std::move(file));
     // Nothing after a file that cannot be read: the pass ends there.

@@ -10,6 +10,7 @@
 
 #include "platform/failure.h"
 #include "stats/tally_parser_pool.h"
+#include "stats/tally_read_ahead.h"
 #include "stats/tally_totals.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
@@ -50,16 +51,6 @@ class Spinner {
   std::size_t turns_ = 0;
 };
 
-// A listed tally file on its way through the collection: read (or gone), not yet added.
-struct PendingFile {
-  std::string name;
-  bool read = false;
-  std::exception_ptr read_failure;
-};
-
-// How many files may be read ahead of the one being added up.
-constexpr std::size_t kFilesPerWorker = 4;
-
 }  // namespace
 
 void CollectTallies(RunContext& context, ConferenceTables& tables) {
@@ -80,9 +71,9 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   // threads meanwhile; their readings are added here in that order again.
   const int threads = CollectionThreads();
   TallyParserPool pool(threads, kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)));
-  std::deque<PendingFile> pending;
+  std::deque<ReadAheadTally> pending;
   auto add_oldest = [&] {
-    PendingFile file = std::move(pending.front());
+    ReadAheadTally file = std::move(pending.front());
     pending.pop_front();
     if (file.read_failure) {
       spinner.ShowLastState();
@@ -105,18 +96,9 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
     while (pool.Full() ||
            pending.size() > 2 * kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)))
       add_oldest();
-    PendingFile file;
+    ReadAheadTally file;
     file.name = std::move(name);
-    try {
-      std::optional<std::size_t> length =
-          ReadListedTallyInto(context, file.name, pool.NextBuffer());
-      if (length) {
-        pool.Submit(*length);
-        file.read = true;
-      }
-    } catch (...) {
-      file.read_failure = std::current_exception();
-    }
+    ReadAhead(context, pool, file);
     const bool failed = file.read_failure != nullptr;
     pending.push_back(std::move(file));
     // Nothing after a file that cannot be read: the collection ends there.
