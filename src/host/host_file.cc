@@ -59,6 +59,24 @@ std::int32_t HostFile::ReadInt32(std::int64_t number) {
   return DecodeFixed32(bytes);
 }
 
+void HostFile::ReadInt32s(std::int64_t first, std::int64_t count, std::int64_t last,
+                          std::int32_t* out) {
+  if (first <= 0) throw Failure(kBadRecordNumber, name_);
+  const std::int64_t present = std::clamp<std::int64_t>(last - first + 1, 0, count);
+  std::fill(out + present, out + count, 0);
+  if (present == 0) return;
+  if (record_length_ != kLastReadRecordLength) {
+    for (std::int64_t i = 0; i < present; ++i) out[i] = ReadInt32(first + i);
+    return;
+  }
+  auto bytes = reinterpret_cast<char*>(out);
+  const auto n = static_cast<std::size_t>(present) * sizeof(std::int32_t);
+  std::fill(bytes, bytes + n, '\0');
+  source_->ReadAt(static_cast<std::uint64_t>(first - 1) * sizeof(std::int32_t), bytes, n);
+  // Decoded in place: each value is read whole before its bytes are written.
+  for (std::int64_t i = 0; i < present; ++i) out[i] = DecodeFixed32(bytes + 4 * i);
+}
+
 HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length) {
   return HostFile(files.OpenRecords(name), record_length, name);
 }

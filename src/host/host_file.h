@@ -32,6 +32,10 @@ class HostFile {
   std::string ReadRecord(std::int64_t number);
   // The signed 32-bit value at the start of record `number` (a last-read pointer).
   std::int32_t ReadInt32(std::int64_t number);
+  // The values of ReadInt32 for records first..first + count - 1, read in one step, into `out`;
+  // records after record `last` read as 0 (a partial record at the end is no record). For
+  // records of 4 bytes.
+  void ReadInt32s(std::int64_t first, std::int64_t count, std::int64_t last, std::int32_t* out);
 
   const std::string& name() const { return name_; }
 

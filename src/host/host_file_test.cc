@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/failure.h"
 #include "testing/failure_matchers.h"
@@ -114,6 +115,25 @@ TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {
   EXPECT_EQ(file.ReadInt32(4), 0);
   EXPECT_EQ(file.ReadRecord(1000), std::string(4, '\0'));
   EXPECT_EQ(file.ReadInt32(std::numeric_limits<std::int64_t>::max()), 0);
+
+  // A run of records read at once: as one by one up to the last record asked for, 0 after it.
+  struct Case {
+    std::int64_t first, count, last;
+    std::vector<std::int32_t> values;
+  };
+  for (const Case& c : std::vector<Case>{{1, 2, 2, {150, -1}},
+                                         {1, 4, 2, {150, -1, 0, 0}},
+                                         {2, 2, 3, {-1, 0x0105}},
+                                         {3, 2, 2, {0, 0}},
+                                         {1, 3, 0, {0, 0, 0}},
+                                         {5, 2, 9, {0, 0}}}) {
+    std::vector<std::int32_t> values(static_cast<std::size_t>(c.count), 99);
+    file.ReadInt32s(c.first, c.count, c.last, values.data());
+    EXPECT_EQ(values, c.values) << "from " << c.first << ", " << c.count << ", last " << c.last;
+  }
+  std::int32_t value = 0;
+  EXPECT_THAT([&] { file.ReadInt32s(0, 1, 2, &value); },
+              ThrowsFailure(kBadRecordNumber, LastRead(3)));
 }
 
 TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {

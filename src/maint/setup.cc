@@ -7,7 +7,9 @@
 
 #include "console/keyboard_question.h"
 #include "host/host_file.h"
+#include "maint/new_tally_lines.h"
 #include "platform/failure.h"
+#include "platform/worker_threads.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -74,33 +76,60 @@ void PutInPlace(RunContext& context, WorkingBatch& batch, std::vector<bool>& mad
   batch.Clear();
 }
 
+// Users whose pointers are read in one step from each last-read file of a block, and whose
+// lines one worker forms; and how many such runs may be under way at once. What they hold
+// stays small beside the tallies they are written to.
+constexpr std::int64_t kUsersPerRun = 16;
+constexpr std::size_t kRunsUnderWay = 12;
+
 // Writes every user's lines for the block's conferences, in conference order, with one open
 // and one write per user that has a positive pointer among them, under the working names. With
 // one block, each file is whole once written and a full batch is put in place at once; with
-// more, the files are whole only after the last block, and the caller puts them in place.
+// more, the files are whole only after the last block, and the caller puts them in place. The
+// lines are formed on worker threads; every file call is made here, in user order.
 void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
                 WorkingBatch& batch, std::vector<bool>& started, std::vector<bool>& made) {
   std::int64_t users = 0;
-  for (const OpenConference& conference : block) users = std::max(users, conference.users);
-  std::string lines;
-  for (std::int64_t user = 1; user <= users; ++user) {
-    lines.clear();
+  std::vector<std::int32_t> numbers;
+  numbers.reserve(block.size());
+  for (const OpenConference& conference : block) {
+    users = std::max(users, conference.users);
+    numbers.push_back(conference.number);
+  }
+  NewTallyLinePool pool(WorkerThreads(), kRunsUnderWay, std::move(numbers));
+  std::int64_t next_user = 1;
+  auto give_run = [&] {
+    UserRun& run = pool.Next();
+    run.first_user = next_user;
+    run.users = std::min(kUsersPerRun, users - next_user + 1);
+    run.pointers.resize(block.size() * static_cast<std::size_t>(run.users));
+    std::int32_t* pointers = run.pointers.data();
     for (OpenConference& conference : block) {
-      if (user > conference.users) continue;
-      std::int32_t pointer = conference.file.ReadInt32(user);
-      if (pointer > 0) AppendNewTallyLine(lines, conference.number, pointer, pointer);
+      conference.file.ReadInt32s(next_user, run.users, conference.users, pointers);
+      pointers += run.users;
     }
-    if (lines.empty()) continue;
-    std::string name = TallyFileName(static_cast<std::int32_t>(user));
-    auto index = static_cast<std::size_t>(user);
-    if (index >= started.size()) started.resize(index + 1, false);
-    if (started[index]) {
-      batch.Append(name, lines);
-    } else {
-      batch.Write(name, lines);
-      started[index] = true;
+    next_user += run.users;
+    pool.Submit();
+  };
+  while (next_user <= users || !pool.Empty()) {
+    while (next_user <= users && !pool.Full()) give_run();
+    const UserRun& run = pool.Oldest();
+    for (std::int64_t u = 0; u < run.users; ++u) {
+      std::string_view lines = run.LinesOf(u);
+      if (lines.empty()) continue;
+      const std::int64_t user = run.first_user + u;
+      std::string name = TallyFileName(static_cast<std::int32_t>(user));
+      auto index = static_cast<std::size_t>(user);
+      if (index >= started.size()) started.resize(index + 1, false);
+      if (started[index]) {
+        batch.Append(name, lines);
+      } else {
+        batch.Write(name, lines);
+        started[index] = true;
+      }
+      if (only_block && batch.Full()) PutInPlace(context, batch, made);
     }
-    if (only_block && batch.Full()) PutInPlace(context, batch, made);
+    pool.Release();
   }
 }
 

@@ -233,6 +233,39 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
       4);
 }
 
+// A board with more users than setup works on at once, and last-read files of different
+// lengths: every user's tally is as the board gives it, whichever thread formed its lines.
+TEST_F(SetupTest, ManyUsersEachGetTheirOwnLines) {
+  board_.SetConferences({"a", "b", "c"});
+  constexpr int kUsers = 1000;
+  std::vector<std::vector<std::int32_t>> pointers(3);
+  for (int user = 1; user <= kUsers; ++user) {
+    pointers[0].push_back(user % 3 == 0 ? 0 : user);
+    pointers[1].push_back(user % 5 == 0 ? -user : 7 * user);
+    if (user <= 611) pointers[2].push_back(user % 2 == 0 ? user + 1 : 0);
+  }
+  for (int c = 0; c < 3; ++c) board_.SetLastRead(c + 1, pointers[c]);
+  EXPECT_EQ(RunSetup(""), 0);
+  std::size_t tallies = 0;
+  for (int user = 1; user <= kUsers; ++user) {
+    std::string expected;
+    for (int c = 0; c < 3; ++c) {
+      const auto index = static_cast<std::size_t>(user - 1);
+      if (index >= pointers[c].size() || pointers[c][index] <= 0) continue;
+      const std::string p = std::to_string(pointers[c][index]);
+      expected += std::to_string(c + 1) + ": " + p + " ; " + p + " \r\n";
+    }
+    const std::string name = "ZOTA" + std::to_string(user) + ".DAT";
+    if (expected.empty()) {
+      EXPECT_FALSE(OwnExists(name));
+    } else {
+      ASSERT_EQ(ReadOwn(name), expected) << "user " << user;
+      ++tallies;
+    }
+  }
+  EXPECT_EQ(OwnFileNames().size(), tallies + 2);
+}
+
 TEST_F(SetupTest, HostFilesAreReadNeverCreated) {
   // No SFMCONF.DAT: no conference, only ZOTADATE.
   EXPECT_EQ(RunSetup(""), 0);

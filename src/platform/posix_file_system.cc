@@ -22,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
+#include "platform/write_back_starter.h"
 
 namespace zota {
 namespace {
@@ -128,6 +129,11 @@ class PosixWritableFile : public WritableFile {
 
   void Append(std::string_view data) override {
     if (fd_ < 0) throw Failure(kBadFileNameOrNumber, name_);
+    // A file's content given whole goes straight to the file, without a copy on the way.
+    if (buffer_.empty() && data.size() >= kWriteBufferSize / 16) {
+      WriteAllTo(fd_, data);
+      return;
+    }
     if (buffer_.size() + data.size() > kWriteBufferSize) {
       Flush();
       if (data.size() >= kWriteBufferSize) {
@@ -149,7 +155,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) return;
     Flush();
     // Only a hint: an error here would show again in the sync that makes the file durable.
-    sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    StartWriteBackSoon(fd_);
   }
 
   void Close() override {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/worker_threads.h"
+
 namespace zota {
 
 namespace {
@@ -129,10 +131,6 @@ void TallyParserPool::Work() {
   }
 }
 
-int CollectionThreads() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  if (processors <= 1) return 0;
-  return static_cast<int>(std::min(processors, 8U));
-}
+int CollectionThreads() { return WorkerThreads(); }
 
 }  // namespace zota
