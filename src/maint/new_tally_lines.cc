@@ -21,66 +21,28 @@ void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& ru
 
 NewTallyLinePool::NewTallyLinePool(int threads, std::size_t window,
                                    std::vector<std::int32_t> conferences)
-    : conferences_(std::move(conferences)), slots_(window == 0 ? 1 : window) {
-  threads_.reserve(static_cast<std::size_t>(threads));
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
-}
+    : conferences_(std::move(conferences)),
+      slot_count_(window == 0 ? 1 : window),
+      slots_(std::make_unique<Slot[]>(slot_count_)),
+      pool_(threads) {}
 
-NewTallyLinePool::~NewTallyLinePool() {
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    stopping_ = true;
-  }
-  work_ready_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
-}
-
-UserRun& NewTallyLinePool::Next() { return slots_[given_ % slots_.size()].run; }
+UserRun& NewTallyLinePool::Next() { return SlotOf(given_).run; }
 
 void NewTallyLinePool::Submit() {
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    slots_[given_ % slots_.size()].formed = false;
-    ++given_;
-  }
-  work_ready_.notify_one();
+  Slot& slot = SlotOf(given_++);
+  slot.formed.store(false, std::memory_order_relaxed);
+  pool_.Add([this, &slot] {
+    FormNewTallyLines(conferences_, slot.run);
+    slot.formed.store(true, std::memory_order_release);
+  });
 }
 
 const UserRun& NewTallyLinePool::Oldest() {
-  Slot& oldest = slots_[taken_ % slots_.size()];
-  std::unique_lock<std::mutex> hold(mutex_);
-  while (!oldest.formed) {
-    if (next_to_form_ < given_) {
-      // Nobody has the next run yet: form it here rather than wait idle.
-      Slot& slot = slots_[next_to_form_++ % slots_.size()];
-      hold.unlock();
-      FormNewTallyLines(conferences_, slot.run);
-      hold.lock();
-      slot.formed = true;
-      continue;
-    }
-    run_formed_.wait(hold);
-  }
+  Slot& oldest = SlotOf(taken_);
+  pool_.WaitUntil([&oldest] { return oldest.formed.load(std::memory_order_acquire); });
   return oldest.run;
 }
 
-void NewTallyLinePool::Release() {
-  std::lock_guard<std::mutex> hold(mutex_);
-  ++taken_;
-}
-
-void NewTallyLinePool::Work() {
-  std::unique_lock<std::mutex> hold(mutex_);
-  for (;;) {
-    work_ready_.wait(hold, [this] { return stopping_ || next_to_form_ < given_; });
-    if (stopping_) return;
-    Slot& slot = slots_[next_to_form_++ % slots_.size()];
-    hold.unlock();
-    FormNewTallyLines(conferences_, slot.run);
-    hold.lock();
-    slot.formed = true;
-    run_formed_.notify_one();
-  }
-}
+void NewTallyLinePool::Release() { ++taken_; }
 
 }  // namespace zota

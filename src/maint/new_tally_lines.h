@@ -5,15 +5,15 @@
 #ifndef ZOTA_MAINT_NEW_TALLY_LINES_H_
 #define ZOTA_MAINT_NEW_TALLY_LINES_H_
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "platform/worker_pool.h"
 
 namespace zota {
 
@@ -42,11 +42,8 @@ class NewTallyLinePool {
   // `threads` workers (0: the caller forms every run as it takes it back), room for `window`
   // runs given and not yet taken back, the block's conference numbers.
   NewTallyLinePool(int threads, std::size_t window, std::vector<std::int32_t> conferences);
-  ~NewTallyLinePool();
-  NewTallyLinePool(const NewTallyLinePool&) = delete;
-  NewTallyLinePool& operator=(const NewTallyLinePool&) = delete;
 
-  bool Full() const { return given_ - taken_ == slots_.size(); }
+  bool Full() const { return given_ - taken_ == slot_count_; }
   bool Empty() const { return given_ == taken_; }
 
   // The room for the next run, to fill in its users and pointers. Only when not Full.
@@ -61,23 +58,18 @@ class NewTallyLinePool {
  private:
   struct Slot {
     UserRun run;
-    bool formed = false;
+    std::atomic<bool> formed{false};
   };
 
-  void Work();
+  Slot& SlotOf(std::size_t run) { return slots_[run % slot_count_]; }
 
   const std::vector<std::int32_t> conferences_;
-  std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable run_formed_;
-  // Counted from the first run; guarded by mutex_ (given_ and taken_ are written by the caller
-  // alone, so the caller reads them without it).
+  const std::size_t slot_count_;
+  std::unique_ptr<Slot[]> slots_;
   std::size_t given_ = 0;
   std::size_t taken_ = 0;
-  std::size_t next_to_form_ = 0;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  // Last: its threads end before the rooms they work in go.
+  WorkerPool pool_;
 };
 
 }  // namespace zota
