@@ -57,23 +57,20 @@ class AllCallersRewrite : public TallyRewrite {
     screen_.Print("Reading ");
     screen_.Print(name);
   }
-  void BeginFile(const std::string& name, const std::string& file) override {
-    file_ = file;
+  void TakeApart(const TallyLineParts& line, const std::string& file,
+                 TallyLineValues& values) const override {
+    values.conference = TallyValue(line.Conference(), file);
+    values.start = TallyValue(line.Start(), file);
+  }
+  std::int32_t FileUser(const std::string& name, const std::string& file) const override {
     try {
-      user_ = ToInteger16(UserNumberOfTallyFile(name));
+      return ToInteger16(UserNumberOfTallyFile(name));
     } catch (const Failure& failure) {
       throw Failure(failure.code(), file);
     }
   }
-  void RewriteLine(const TallyLineParts& line, std::string& out) override {
-    std::int32_t conference = TallyValue(line.Conference(), file_);
-    std::int32_t start = TallyValue(line.Start(), file_);
-    AppendFromValues(out, line.Head(), start, last_read_.Pointer(conference, user_));
-  }
-  void RewritePlainLine(const PlainTallyLine& fields, std::string_view text,
-                        std::string& out) override {
-    AppendFromValues(out, text.substr(0, fields.head), fields.start,
-                     last_read_.Pointer(fields.conference, user_));
+  void NewPointers(TallyLineValues& values, std::int32_t user) override {
+    values.current = last_read_.Pointer(values.conference, user);
   }
   void Finished(const std::string&) override {
     int background = screen_.background();
@@ -87,8 +84,6 @@ class AllCallersRewrite : public TallyRewrite {
  private:
   Screen& screen_;
   LastReadFiles last_read_;
-  std::string file_;
-  std::int16_t user_ = 0;
 };
 
 }  // namespace

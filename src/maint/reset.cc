@@ -23,14 +23,12 @@ class ResetRewrite : public TallyRewrite {
     screen_.Print(name);
     screen_.Print(".");
   }
-  void BeginFile(const std::string&, const std::string& file) override { file_ = file; }
-  void RewriteLine(const TallyLineParts& line, std::string& out) override {
-    std::int32_t current = TallyValue(line.Current(), file_);
-    AppendFromValues(out, line.Head(), current, current);
+  void TakeApart(const TallyLineParts& line, const std::string& file,
+                 TallyLineValues& values) const override {
+    values.current = TallyValue(line.Current(), file);
   }
-  void RewritePlainLine(const PlainTallyLine& fields, std::string_view text,
-                        std::string& out) override {
-    AppendFromValues(out, text.substr(0, fields.head), fields.current, fields.current);
+  void NewPointers(TallyLineValues& values, std::int32_t) override {
+    values.start = values.current;
   }
   void Finished(const std::string&) override {
     screen_.Print("DONE!");
@@ -39,7 +37,6 @@ class ResetRewrite : public TallyRewrite {
 
  private:
   Screen& screen_;
-  std::string file_;
 };
 
 }  // namespace

@@ -12,35 +12,51 @@
 
 namespace zota {
 
-// What a walk does with each tally file: its screen lines and its new lines.
+// The numbers of a line with pointers that a walk works with, as 32-bit integers: read from
+// the line, then made the line's new ones.
+struct TallyLineValues {
+  std::int32_t conference = 0;
+  std::int32_t start = 0;
+  std::int32_t current = 0;
+};
+
+// What a walk does with each tally file: its screen lines and its new lines. A line with
+// pointers keeps its text up to the ":" and gets its two pointers written anew from the values
+// NewPointers leaves; a line without them is written back unchanged by the walk itself.
 class TallyRewrite {
  public:
   virtual ~TallyRewrite() = default;
-  // Before each tally file; once more with the empty name when none is left.
+  // Before each tally file is written; once more with the empty name when none is left.
   virtual void Announce(std::string_view name) = 0;
-  // Before the lines of a file are rewritten: `name` as listed (ZOTA7.DAT), `file` as formed
-  // with the caller directory (for failures).
-  virtual void BeginFile(const std::string& /*name*/, const std::string& /*file*/) {}
-  // Appends the new text of a line that carries pointers (a ":" followed by a ";"), CR LF
-  // included. Lines without pointers are written back unchanged by the walk itself.
-  virtual void RewriteLine(const TallyLineParts& line, std::string& out) = 0;
-  // As RewriteLine for a line of the plain form (store/tally_line.h), already taken apart:
-  // `text` is the line without its line end. The walks override it to skip the general reading.
-  virtual void RewritePlainLine(const PlainTallyLine& /*fields*/, std::string_view text,
-                                std::string& out) {
-    RewriteLine(SplitTallyLine(text), out);
+  // On a worker thread, for a line that only the general reading takes apart (a line of the
+  // plain form, store/tally_line.h, gives all three values at once): the values NewPointers
+  // needs, as TallyValue gives them, naming `file` in a failure. Touches nothing of the
+  // rewrite's own.
+  virtual void TakeApart(const TallyLineParts& line, const std::string& file,
+                         TallyLineValues& values) const = 0;
+  // On the walk's thread, in the order of the files, before a file is read: what NewPointers
+  // is to know of the file, from `name` as listed (ZOTA7.DAT); `file`, as formed with the
+  // caller directory, is for failures.
+  virtual std::int32_t FileUser(const std::string& /*name*/, const std::string& /*file*/) const {
+    return 0;
   }
-  // After the new content of a file is in place.
+  // On the walk's thread, line by line in the order of the files: makes `values` the new start
+  // and current pointers of a line of the tally of `user` (as FileUser gave it).
+  virtual void NewPointers(TallyLineValues& values, std::int32_t user) = 0;
+  // After the new content of a file is written.
   virtual void Finished(const std::string& name) = 0;
 };
 
 // For a run that holds the run lock exclusive. Removes working files a killed run left, takes
 // back tallies it left under their temporary names, lists ZOTA*.DAT once and rewrites each in that
-// order: the new content is built in memory and written with one write under ZOTAn.WRK (no walk
-// matches it); a batch of them is made durable at once (store/working_batch.h), then each is
-// renamed over ZOTAn.TMP, and only then is its ZOTAn.DAT deleted. Ends by giving every ZOTA*.TMP
-// its .DAT name back and making the caller directory durable. Failures of file steps are
-// raised; a second run after one, or after a power cut, finishes the job.
+// order. Files are read a few ahead and taken apart and written anew on worker threads; every
+// file call, FileUser, NewPointers and the screen stay on the caller's thread, in the order of
+// the files, and a failure met ahead is raised in its file's turn. The new content is built in
+// memory and written with one write under ZOTAn.WRK (no walk matches it); a batch of them is made
+// durable at once (store/working_batch.h), then each is renamed over ZOTAn.TMP, and only then is
+// its ZOTAn.DAT deleted. Ends by giving every ZOTA*.TMP its .DAT name back and making the caller
+// directory durable. Failures of file steps are raised; a second run after one, or after a power
+// cut, finishes the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6
