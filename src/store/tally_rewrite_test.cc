@@ -9,6 +9,8 @@
 
 #include "driver/program.h"
 #include "platform/failure.h"
+#include "store/tally_file_name.h"
+#include "store/tally_walk.h"
 #include "testing/counting_file_system.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/zota_fixture.h"
@@ -113,6 +115,155 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
   for (const char* step : {"ListMatches", "ListOwnMatches", "ReadOwnFile", "CreateNewFile",
                            "Append", "Close", "Replace", "Delete", "Rename"}) {
     EXPECT_TRUE(steps.count(step)) << step;
+  }
+}
+
+// A rewrite that logs what the walk asks of it: every screen step and every line given its new
+// pointers, in order, and fails where told.
+class LoggingRewrite : public TallyRewrite {
+ public:
+  void Announce(std::string_view name) override { log.push_back("Announce " + std::string(name)); }
+  void TakeApart(const TallyLineParts& line, const std::string& file,
+                 TallyLineValues& values) const override {
+    values.conference = TallyValue(line.Conference(), file);
+    values.current = TallyValue(line.Current(), file);
+  }
+  std::int32_t FileUser(const std::string& name, const std::string&) const override {
+    return static_cast<std::int32_t>(UserNumberOfTallyFile(name));
+  }
+  void NewPointers(TallyLineValues& values, std::int32_t user) override {
+    log.push_back("NewPointers " + std::to_string(user) + " " + std::to_string(values.conference));
+    if (user == fail_user) throw Failure(kPathNotFound, "told to");
+    values.start = values.current;
+    values.current += user;
+  }
+  void Finished(const std::string& name) override { log.push_back("Finished " + name); }
+
+  std::vector<std::string> log;
+  std::int32_t fail_user = -1;
+};
+
+// More files than the walk reads ahead, of every kind of line: each is rewritten as it would be
+// alone, the rewrite is asked in the order of the files, and a failure met ahead comes in its
+// file's turn, after everything before it and nothing after.
+class RewriteWalkTest : public ZotaFixture {
+ protected:
+  static constexpr int kUsers = 45;
+
+  // User u's tally: plain lines, one the general reading takes apart, one without pointers,
+  // one holding a NUL byte, and one whose value does not fit where told.
+  static std::string OldTally(int user, int overflowing_user) {
+    std::string content = "1: 5 ; " + std::to_string(user) + " \r\n";
+    content += " 2 :  7;8\r\n";
+    content += "note without pointers\r\n";
+    content += std::string("3: 1 ; 2\0 \r\n", 12);
+    if (user == overflowing_user) content += "4: 1 ; 99999999999 \r\n";
+    content += "5: 6 ; 6 \r\n";
+    return content;
+  }
+  static std::string NewTally(int user) {
+    const std::string u = std::to_string(user);
+    return "1: " + u + " ; " + std::to_string(2 * user) + " \r\n" + " 2 : 8 ; " +
+           std::to_string(8 + user) + " \r\n" + "note without pointers\r\n" + "3: 2 ; " +
+           std::to_string(2 + user) + " \r\n" + "5: 6 ; " + std::to_string(6 + user) + " \r\n";
+  }
+  // The pointers a whole walk asks for, users in the order given.
+  static std::vector<std::string> WalkLog(const std::vector<int>& users) {
+    std::vector<std::string> log;
+    for (int user : users) {
+      for (int conference : {1, 2, 3, 5}) {
+        log.push_back("NewPointers " + std::to_string(user) + " " + std::to_string(conference));
+      }
+    }
+    return log;
+  }
+
+  void MakeStore(int overflowing_user) {
+    for (int user = 1; user <= kUsers; ++user) {
+      WriteOwn("ZOTA" + std::to_string(user) + ".DAT", OldTally(user, overflowing_user));
+    }
+  }
+
+  // The users in the order the walk lists their files.
+  std::vector<int> ListedUsers() {
+    std::vector<int> users;
+    RunContext context = Context();
+    for (const std::string& name : ListTallyFiles(context)) {
+      users.push_back(static_cast<int>(UserNumberOfTallyFile(name)));
+    }
+    return users;
+  }
+
+  RunContext Context() { return RunContext{files_, screen_, keyboard_, clock_, caller_dir_}; }
+};
+
+TEST_F(RewriteWalkTest, EveryFileAsAloneAskedInFileOrder) {
+  MakeStore(-1);
+  const std::vector<int> users = ListedUsers();
+  LoggingRewrite rewrite;
+  RunContext context = Context();
+  RewriteEveryTallyFile(context, rewrite);
+  for (int user = 1; user <= kUsers; ++user) {
+    EXPECT_EQ(ReadOwn("ZOTA" + std::to_string(user) + ".DAT"), NewTally(user)) << user;
+  }
+  // The screen steps of each file come in turn, and the pointers are asked file after file.
+  std::vector<std::string> screen;
+  std::vector<std::string> pointers;
+  for (const std::string& entry : rewrite.log) {
+    (entry.rfind("NewPointers", 0) == 0 ? pointers : screen).push_back(entry);
+  }
+  std::vector<std::string> expected_screen;
+  for (int user : users) {
+    const std::string name = "ZOTA" + std::to_string(user) + ".DAT";
+    expected_screen.push_back("Announce " + name);
+    expected_screen.push_back("Finished " + name);
+  }
+  expected_screen.push_back("Announce ");
+  EXPECT_EQ(screen, expected_screen);
+  EXPECT_EQ(pointers, WalkLog(users));
+}
+
+TEST_F(RewriteWalkTest, AFailureMetAheadComesInItsFilesTurn) {
+  for (bool in_rewrite : {false, true}) {
+    SCOPED_TRACE(in_rewrite ? "failing NewPointers" : "a value that does not fit");
+    // The 30th file listed fails; 29 are written before it, more than the walk reads ahead.
+    MakeStore(-1);
+    const std::vector<int> users = ListedUsers();
+    const int failing = users[29];
+    MakeStore(in_rewrite ? -1 : failing);
+    LoggingRewrite rewrite;
+    if (in_rewrite) rewrite.fail_user = failing;
+    RunContext context = Context();
+    EXPECT_THROW(RewriteEveryTallyFile(context, rewrite), Failure);
+    std::vector<std::string> screen;
+    for (const std::string& entry : rewrite.log) {
+      if (entry.rfind("NewPointers", 0) != 0) screen.push_back(entry);
+    }
+    std::vector<std::string> expected_screen;
+    for (int i = 0; i < 30; ++i) {
+      const std::string name = "ZOTA" + std::to_string(users[i]) + ".DAT";
+      expected_screen.push_back("Announce " + name);
+      if (i < 29) expected_screen.push_back("Finished " + name);
+    }
+    EXPECT_EQ(screen, expected_screen);
+    // Nothing after the failing file is given new pointers.
+    for (const std::string& entry : rewrite.log) {
+      for (std::size_t i = 30; i < users.size(); ++i) {
+        EXPECT_NE(entry.rfind("NewPointers " + std::to_string(users[i]) + " ", 0), 0U) << entry;
+      }
+    }
+    // Every tally is whole, old or new, and no working file is left.
+    for (int user = 1; user <= kUsers; ++user) {
+      const std::string stem = "ZOTA" + std::to_string(user);
+      const std::string tally =
+          OwnExists(stem + ".DAT") ? ReadOwn(stem + ".DAT") : ReadOwn(stem + ".TMP");
+      EXPECT_TRUE(tally == NewTally(user) || tally == OldTally(user, in_rewrite ? -1 : failing))
+          << user;
+      EXPECT_FALSE(OwnExists(stem + ".WRK")) << user;
+    }
+    for (const std::string& name : OwnFileNames()) {
+      if (name != "ZOTA.CFG") std::remove((caller_dir_ + "/" + name).c_str());
+    }
   }
 }
 
