@@ -87,6 +87,9 @@ class ReadAheadPool {
   std::vector<std::thread> threads_;
 };
 
+// How many files a pass over the tally files reads ahead of the one it goes on with, per thread.
+constexpr std::size_t kFilesPerWorker = 4;
+
 // The workers a pass over the tally files uses on this machine: none on one processor, else up
 // to eight.
 int ReadAheadThreads();

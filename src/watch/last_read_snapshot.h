@@ -3,6 +3,7 @@
 #ifndef ZOTA_WATCH_LAST_READ_SNAPSHOT_H_
 #define ZOTA_WATCH_LAST_READ_SNAPSHOT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,19 +12,41 @@
 
 namespace zota {
 
+// The pointers lie in blocks of 16 users: a block holds, conference after conference, the
+// pointers of its users in that conference. A last-read file read fills one run of 16 pointers
+// in every block, and one user's tally reads its block conference after conference: both go
+// through memory in whole cache lines, where a table by conference would have the tally step
+// through a thousand rows for every user.
 class LastReadSnapshot {
  public:
+  // The pointers of one user, by conference, as Pointer gives them.
+  class UserPointers {
+   public:
+    // For `conference` from 1 to the snapshot's conference_count().
+    std::int32_t operator()(int conference) const {
+      return first_ == nullptr ? 0 : first_[static_cast<std::size_t>(conference - 1) * kBlockUsers];
+    }
+
+   private:
+    friend class LastReadSnapshot;
+    explicit UserPointers(const std::int32_t* first) : first_(first) {}
+    const std::int32_t* first_;  // nullptr: a user beyond every file read
+  };
+
   // Conferences 1 to `count` are kept; what was read of later ones is forgotten.
   void SetConferenceCount(int count);
-  int conference_count() const { return static_cast<int>(pointers_.size()); }
+  int conference_count() const { return conferences_; }
 
   // The pointer of `user` (from 1) in `conference` as last read: 0 beyond what was read, as a
   // record beyond the end of a last-read file reads.
   std::int32_t Pointer(int conference, std::int64_t user) const {
-    if (conference < 1 || conference > conference_count() || user < 1) return 0;
-    const std::vector<std::int32_t>& records = pointers_[conference - 1];
-    if (static_cast<std::uint64_t>(user) > records.size()) return 0;
-    return records[user - 1];
+    if (conference < 1 || conference > conferences_) return 0;
+    return OfUser(user)(conference);
+  }
+  UserPointers OfUser(std::int64_t user) const {
+    if (user < 1 || static_cast<std::uint64_t>(user) > users_) return UserPointers(nullptr);
+    const auto index = static_cast<std::size_t>(user - 1);
+    return UserPointers(pointers_.data() + BlockStart(index / kBlockUsers) + index % kBlockUsers);
   }
 
   // Takes `file` as the present content of `conference`'s last-read file and marks in
@@ -33,8 +56,17 @@ class LastReadSnapshot {
   void Refresh(int conference, RecordSource& file, std::vector<bool>& changed);
 
  private:
-  std::vector<std::vector<std::int32_t>> pointers_;  // [conference - 1][user - 1]
-  std::string bytes_;                                // a file's records as read, reused
+  static constexpr std::size_t kBlockUsers = 16;
+
+  std::size_t BlockStart(std::size_t block) const {
+    return block * static_cast<std::size_t>(conferences_) * kBlockUsers;
+  }
+  std::size_t blocks() const { return (users_ + kBlockUsers - 1) / kBlockUsers; }
+
+  int conferences_ = 0;
+  std::size_t users_ = 0;               // the most users a file read has held
+  std::vector<std::int32_t> pointers_;  // blocks() blocks of conferences_ * kBlockUsers
+  std::string bytes_;                   // a file's records as read, reused
 };
 
 }  // namespace zota
