@@ -31,6 +31,19 @@ constexpr std::size_t kUsersBeforeThreads = 64;
 // "SFMSG03.LMR": the name a listing gives for conference 3's file.
 std::string LastReadListedName(int conference) { return LastReadFileBaseName(conference); }
 
+// The whole of a last-read file, into `buffer`; returns its length. Where the board's files are
+// all about as large as `expected`, one read takes it; a larger file is taken as records are.
+std::size_t ReadLastReadFile(FileSystem& files, const std::string& name, std::size_t expected,
+                             std::string& buffer) {
+  const std::size_t room = expected + kLastReadRecordLength;
+  if (buffer.size() < room) buffer.resize(room);
+  const std::size_t got = files.ReadRecordsAt(name, 0, buffer.data(), room);
+  if (got < room) return got;
+  std::unique_ptr<RecordSource> file = files.OpenRecords(name);
+  buffer.resize(std::max<std::size_t>(buffer.size(), file->Size()));
+  return file->ReadAt(0, buffer.data(), static_cast<std::size_t>(file->Size()));
+}
+
 // One user's tally merged from the old one and the pointers last read: the log-off's rule, but
 // for one point: a pointer that reads 0 or less leaves the line as it is.
 void MergeTally(const LastReadSnapshot& snapshot, std::int16_t user, std::string_view old_tally,
@@ -221,12 +234,24 @@ CatchUpResult CatchUp::Run(RunContext& context) {
       result.state = BoardState::kNoLastReadFile;
       return result;
     }
+    // The files are taken into the snapshot a group at a time; what a failure stops before its
+    // group is taken stays pending and is read again by the next catch-up.
+    std::vector<std::string> buffers(LastReadSnapshot::kFilesAtOnce);
+    std::vector<LastReadSnapshot::LastReadFile> group;
+    std::size_t largest = 0;
     for (int c = 1; c <= count; ++c) {
       if (!present_[c - 1] || (!all_changed_ && changed_conferences_.count(c) == 0)) continue;
-      std::unique_ptr<RecordSource> file =
-          context.files.OpenRecords(LastReadFileName(last_read_directory_, c));
-      snapshot_.Refresh(c, *file, changed);
+      std::string& buffer = buffers[group.size()];
+      const std::size_t length = ReadLastReadFile(
+          context.files, LastReadFileName(last_read_directory_, c), largest, buffer);
+      largest = std::max(largest, length);
+      group.push_back({c, std::string_view(buffer.data(), length)});
+      if (group.size() == LastReadSnapshot::kFilesAtOnce) {
+        snapshot_.Refresh(group, changed);
+        group.clear();
+      }
     }
+    if (!group.empty()) snapshot_.Refresh(group, changed);
   } catch (const Failure& failure) {
     // What was read already is remembered: its users must not be passed over next time.
     for (std::size_t user = 1; user < changed.size(); ++user) {

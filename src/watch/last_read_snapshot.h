@@ -5,20 +5,30 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "watch/pointer_array.h"
 
 namespace zota {
 
 // The pointers lie in blocks of 16 users: a block holds, conference after conference, the
-// pointers of its users in that conference. A last-read file read fills one run of 16 pointers
-// in every block, and one user's tally reads its block conference after conference: both go
-// through memory in whole cache lines, where a table by conference would have the tally step
-// through a thousand rows for every user.
+// pointers of its users in that conference. Last-read files are taken in up to 16 at a time,
+// which fill their runs of 16 pointers block after block, and one user's tally reads its block
+// conference after conference: both go through memory in whole cache lines, where a table by
+// conference would have each tally step through a thousand rows.
 class LastReadSnapshot {
  public:
+  // How many last-read files Refresh takes at once.
+  static constexpr std::size_t kFilesAtOnce = 16;
+
+  // The present content of a conference's last-read file.
+  struct LastReadFile {
+    int conference = 0;
+    std::string_view records;
+  };
+
   // The pointers of one user, by conference, as Pointer gives them.
   class UserPointers {
    public:
@@ -49,11 +59,12 @@ class LastReadSnapshot {
     return UserPointers(pointers_.data() + BlockStart(index / kBlockUsers) + index % kBlockUsers);
   }
 
-  // Takes `file` as the present content of `conference`'s last-read file and marks in
-  // `changed` (indexed by user number, grown as needed) every user whose pointer now differs
-  // from the one last read. A record the file no longer reaches reads as 0; a partial last
-  // record as the bytes present with zeros after them.
-  void Refresh(int conference, RecordSource& file, std::vector<bool>& changed);
+  // Takes `files` (at most kFilesAtOnce, each conference once) as the present content of their
+  // conferences' last-read files and marks in `changed` (indexed by user number, grown as
+  // needed) every user whose pointer now differs from the one last read. A record a file no
+  // longer reaches reads as 0; a partial last record as the bytes present with zeros after
+  // them. Conferences beyond conference_count() are passed over.
+  void Refresh(std::span<const LastReadFile> files, std::vector<bool>& changed);
 
  private:
   static constexpr std::size_t kBlockUsers = 16;
@@ -64,9 +75,8 @@ class LastReadSnapshot {
   std::size_t blocks() const { return (users_ + kBlockUsers - 1) / kBlockUsers; }
 
   int conferences_ = 0;
-  std::size_t users_ = 0;               // the most users a file read has held
-  std::vector<std::int32_t> pointers_;  // blocks() blocks of conferences_ * kBlockUsers
-  std::string bytes_;                   // a file's records as read, reused
+  std::size_t users_ = 0;  // the most users a file read has held
+  PointerArray pointers_;  // blocks() blocks of conferences_ * kBlockUsers
 };
 
 }  // namespace zota
