@@ -79,9 +79,15 @@ void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 }
 
 // A user without a tally file starts from an empty one.
+std::size_t ReadOldTallyInto(RunContext& context, const std::string& tally, std::string& buffer) {
+  if (!context.files.FileExistsInCommonCase(tally)) return 0;
+  return context.files.ReadOwnFileInto(tally, buffer);
+}
+
 std::string ReadOldTally(RunContext& context, const std::string& tally) {
-  if (!context.files.FileExistsInCommonCase(tally)) return "";
-  return context.files.ReadOwnFile(tally);
+  std::string content;
+  content.resize(ReadOldTallyInto(context, tally, content));
+  return content;
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -142,7 +148,9 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   screen.SetColor(kConsoleText, kBlack);
 
   std::string tally = context.OwnFile(TallyFileName(user));
-  TallyMerge merge(TextReader(ReadOldTally(context, tally), tally));
+  const std::string old_tally = ReadOldTally(context, tally);
+  std::string new_tally;
+  TallyMerge merge(old_tally, new_tally);
   for (int conference = 1; conference <= conferences; ++conference) {
     std::string suffix = LastReadFileSuffix(conference);
     screen.Print("!");
@@ -166,7 +174,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   }
   // Without conferences there is nothing to compare with: a mistyped conference directory
   // must not wipe the tally.
-  if (conferences > 0) PutNewTally(context, user, merge.new_tally());
+  if (conferences > 0) PutNewTally(context, user, new_tally);
   // The new tally's name, and ZOTA.WHO gone, reach the disk before DONE! says the work is done.
   context.files.SyncDirectory(context.caller_directory);
 

@@ -22,6 +22,9 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
 void TakeBackSetAsideTally(RunContext& context, std::int16_t user);
 // The content of the tally file `tally` (a full name), empty when there is none.
 std::string ReadOldTally(RunContext& context, const std::string& tally);
+// ReadOldTally into `buffer`, as FileSystem::ReadOwnFileInto: the content is the first bytes of
+// `buffer`, as many as returned.
+std::size_t ReadOldTallyInto(RunContext& context, const std::string& tally, std::string& buffer);
 // Replaces the user's tally by `new_tally` in one atomic rename (deletes it when empty).
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally);
 

@@ -3,15 +3,35 @@
 #include <cmath>
 
 #include "store/tally_line.h"
+#include "textio/line_scanner.h"
 
 namespace zota {
 
+TallyMerge::TallyMerge(std::string_view old_tally, std::string& new_tally)
+    : old_tally_(UpToEndOfFileMark(old_tally)), new_tally_(new_tally) {
+  new_tally_.clear();
+}
+
 bool TallyMerge::TakeLine() {
   if (has_pending_) return true;
-  if (old_tally_.AtEndOfFile()) return false;
+  if (position_ >= old_tally_.size()) return false;
   // A view, not a copy: a log-off reads every line of the old tally, the watcher every line of
-  // thousands. NUL bytes never reach a line's text (the line reader's rule).
-  pending_ = old_tally_.ReadLineView();
+  // thousands. Nearly every line is of the plain form, taken apart here in one step.
+  const char* at = old_tally_.data() + position_;
+  PlainTallyLine plain;
+  std::size_t length = 0;
+  if (ReadPlainTallyLine(at, old_tally_.data() + old_tally_.size(), plain, length)) {
+    pending_ = old_tally_.substr(position_, length);
+    position_ = static_cast<std::size_t>(at - old_tally_.data());
+    has_pending_ = true;
+    pending_conference_ = plain.conference;
+    pending_has_semicolon_ = true;
+    return true;
+  }
+  const LineSpan span = LineAt(old_tally_, position_);
+  pending_ = old_tally_.substr(position_, span.length);
+  position_ = span.next;
+  // NUL bytes never reach a line's text (the line reader's rule).
   if (pending_.find('\0') != std::string_view::npos) {
     without_nuls_.assign(pending_);
     std::erase(without_nuls_, '\0');

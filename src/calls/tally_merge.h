@@ -7,15 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "textio/text_reader.h"
-
 namespace zota {
 
-// The old tally is read forward once; a line read but not yet used waits as the pending line.
-// The new tally gets at most one line per conference, in ascending order, so it stays small.
+// The old tally is read forward once, by the lines of a text file (a Ctrl-Z ends it); a line
+// read but not yet used waits as the pending line. The new tally gets at most one line per
+// conference, in ascending order, so it stays small.
 class TallyMerge {
  public:
-  explicit TallyMerge(TextReader old_tally) : old_tally_(std::move(old_tally)) {}
+  // `old_tally` is the old tally's content, which must outlive the merge. The new tally is made
+  // in `new_tally`, emptied first: its room is kept for a caller that merges tally after tally.
+  TallyMerge(std::string_view old_tally, std::string& new_tally);
   // The pending line is a view into the old tally.
   TallyMerge(const TallyMerge&) = delete;
   TallyMerge& operator=(const TallyMerge&) = delete;
@@ -44,13 +45,14 @@ class TallyMerge {
   // The pending line, else the next line of the old tally; false when none is left.
   bool TakeLine();
 
-  TextReader old_tally_;
+  std::string_view old_tally_;  // up to its Ctrl-Z
+  std::size_t position_ = 0;    // where its next line starts
   bool has_pending_ = false;
   std::string_view pending_;  // into old_tally_, or into without_nuls_ for a line that had NULs
   bool pending_has_semicolon_ = false;
   std::string without_nuls_;
   double pending_conference_ = 0;
-  std::string new_tally_;
+  std::string& new_tally_;
 };
 
 }  // namespace zota

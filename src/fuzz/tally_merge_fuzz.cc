@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string old = in.ConsumeRemainingBytesAsString();
 
-  TallyMerge merge(TextReader(old, "ZOTA1.DAT"));
+  std::string merged;
+  TallyMerge merge(old, merged);
   ReferenceMerge reference(Lines(old));
   for (const Step& step : steps) {
     const bool failed = Overflows([&] { merge.Add(step.conference, step.pointer); });

@@ -22,14 +22,6 @@ std::int16_t DecodeFixed16(const char* bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
-std::int32_t DecodeFixed32(const char* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 void PutFixed16(std::string& out, std::size_t offset, std::int16_t value) {
   auto bits = static_cast<std::uint16_t>(value);
   out[offset] = static_cast<char>(bits & 0xff);

@@ -34,7 +34,14 @@ std::string LastReadFileBaseName(int conference);
 
 // Little-endian signed values, as every record holds them.
 std::int16_t DecodeFixed16(const char* bytes);
-std::int32_t DecodeFixed32(const char* bytes);
+// Inline: the watcher decodes every record of a thousand files in one pass.
+inline std::int32_t DecodeFixed32(const char* bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  }
+  return static_cast<std::int32_t>(value);
+}
 // Writes over bytes [offset, offset + 2) or [offset, offset + 4) of `out`, which must hold them.
 void PutFixed16(std::string& out, std::size_t offset, std::int16_t value);
 void PutFixed32(std::string& out, std::size_t offset, std::int32_t value);

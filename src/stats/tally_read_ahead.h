@@ -12,9 +12,6 @@
 
 namespace zota {
 
-// How many files may be read ahead of the one being added up, per parsing thread.
-constexpr std::size_t kFilesPerWorker = 4;
-
 // A listed tally file on its way: read (or gone, or failing to be read), not yet added.
 struct ReadAheadTally {
   std::string name;

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "calls/log_off_tally.h"
 #include "calls/tally_merge.h"
 #include "host/host_file.h"
+#include "store/read_ahead_pool.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
-#include "textio/text_reader.h"
 
 namespace zota {
 
@@ -21,8 +25,56 @@ constexpr std::string_view kLastReadPattern = "SFMSG*.LMR";
 // each up (a name not there as written costs a listing by itself).
 constexpr std::size_t kLookupsBeforeListing = 8;
 
+// Above this many users, their tallies are merged on the read-ahead threads.
+constexpr std::size_t kUsersBeforeThreads = 64;
+
 // "SFMSG03.LMR": the name a listing gives for conference 3's file.
 std::string LastReadListedName(int conference) { return LastReadFileBaseName(conference); }
+
+// The whole of a last-read file, into `buffer`; returns its length. Where the board's files are
+// all about as large as `expected`, one read takes it; a larger file is taken as records are.
+std::size_t ReadLastReadFile(FileSystem& files, const std::string& name, std::size_t expected,
+                             std::string& buffer) {
+  const std::size_t room = expected + kLastReadRecordLength;
+  if (buffer.size() < room) buffer.resize(room);
+  const std::size_t got = files.ReadRecordsAt(name, 0, buffer.data(), room);
+  if (got < room) return got;
+  std::unique_ptr<RecordSource> file = files.OpenRecords(name);
+  buffer.resize(std::max<std::size_t>(buffer.size(), file->Size()));
+  return file->ReadAt(0, buffer.data(), static_cast<std::size_t>(file->Size()));
+}
+
+// One user's tally merged from the old one and the pointers last read: the log-off's rule, but
+// for one point: a pointer that reads 0 or less leaves the line as it is.
+void MergeTally(const LastReadSnapshot& snapshot, std::int16_t user, std::string_view old_tally,
+                std::string& new_tally) {
+  TallyMerge merge(old_tally, new_tally);
+  const LastReadSnapshot::UserPointers pointers = snapshot.OfUser(user);
+  const int count = snapshot.conference_count();
+  for (int c = 1; c <= count; ++c) {
+    const std::int32_t pointer = pointers(c);
+    if (pointer > 0) {
+      merge.Add(c, pointer);
+    } else if (merge.HasOldLine(c)) {
+      merge.Keep(c);
+    }
+  }
+}
+
+// What came of one user's tally on a read-ahead thread.
+struct MergedTally {
+  std::int16_t user = 0;  // set before the old tally is given
+  std::string new_tally;
+  bool differs = false;  // from the old tally: to be replaced
+  std::exception_ptr failure;
+};
+
+// A user on the way, in the order of the user numbers: its old tally given to the pool, or the
+// failure that kept it from being read.
+struct PendingUser {
+  std::int16_t user = 0;
+  std::optional<Failure> failure;
+};
 
 }  // namespace
 
@@ -98,21 +150,64 @@ std::set<std::int32_t> CatchUp::SetAsideTallies(RunContext& context, std::size_t
   return set_aside;
 }
 
-bool CatchUp::UpdateUser(RunContext& context, std::int16_t user) {
-  const std::string tally = context.OwnFile(TallyFileName(user));
-  const std::string old_tally = ReadOldTally(context, tally);
-  TallyMerge merge(TextReader(old_tally, tally));
-  for (int c = 1; c <= snapshot_.conference_count(); ++c) {
-    std::int32_t pointer = snapshot_.Pointer(c, user);
-    if (pointer > 0) {
-      merge.Add(c, pointer);
-    } else if (merge.HasOldLine(c)) {
-      merge.Keep(c);
+void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
+                          std::size_t users, const std::set<std::int32_t>& set_aside,
+                          CatchUpResult& result) {
+  // Every file call is made here, in the order of the users; the threads only merge. Each
+  // user's old tally is read ahead into the pool, and its new tally written once the users
+  // before it are done.
+  const int threads = users > kUsersBeforeThreads ? ReadAheadThreads() : 0;
+  const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
+  std::vector<MergedTally> merged(window);  // by slot; made before the pool's threads start
+  ReadAheadPool pool(threads, window, [&](std::size_t slot, std::string_view old_tally) {
+    MergedTally& out = merged[slot];
+    try {
+      MergeTally(snapshot_, out.user, old_tally, out.new_tally);
+      out.differs = out.new_tally != old_tally;
+      out.failure = nullptr;
+    } catch (...) {
+      out.failure = std::current_exception();
     }
+  });
+  std::deque<PendingUser> pending;
+  auto finish_oldest = [&] {
+    const PendingUser user = std::move(pending.front());
+    pending.pop_front();
+    try {
+      if (user.failure) throw *user.failure;
+      const std::size_t slot = pool.Oldest();
+      const MergedTally& out = merged[slot];
+      // The slot is given again only by the next Submit, made on this thread after this user.
+      pool.Release();
+      if (out.failure) std::rethrow_exception(out.failure);
+      if (out.differs) {
+        PutNewTally(context, user.user, out.new_tally);
+        result.replaced.push_back(user.user);
+      }
+    } catch (const Failure& failure) {
+      result.failures.push_back(failure);
+      retry_users_.insert(user.user);
+    }
+  };
+  for (std::size_t user = 1; user < last; ++user) {
+    if (!changed[user]) continue;
+    while (pool.Full() || pending.size() > 2 * window) finish_oldest();
+    PendingUser next;
+    next.user = static_cast<std::int16_t>(user);
+    try {
+      if (users <= kLookupsBeforeListing || set_aside.count(next.user) > 0) {
+        TakeBackSetAsideTally(context, next.user);
+      }
+      const std::string tally = context.OwnFile(TallyFileName(next.user));
+      const std::size_t length = ReadOldTallyInto(context, tally, pool.NextBuffer());
+      merged[pool.NextSlot()].user = next.user;
+      pool.Submit(length);
+    } catch (const Failure& failure) {
+      next.failure = failure;
+    }
+    pending.push_back(std::move(next));
   }
-  if (merge.new_tally() == old_tally) return false;
-  PutNewTally(context, user, merge.new_tally());
-  return true;
+  while (!pending.empty()) finish_oldest();
 }
 
 CatchUpResult CatchUp::Run(RunContext& context) {
@@ -139,12 +234,24 @@ CatchUpResult CatchUp::Run(RunContext& context) {
       result.state = BoardState::kNoLastReadFile;
       return result;
     }
+    // The files are taken into the snapshot a group at a time; what a failure stops before its
+    // group is taken stays pending and is read again by the next catch-up.
+    std::vector<std::string> buffers(LastReadSnapshot::kFilesAtOnce);
+    std::vector<LastReadSnapshot::LastReadFile> group;
+    std::size_t largest = 0;
     for (int c = 1; c <= count; ++c) {
       if (!present_[c - 1] || (!all_changed_ && changed_conferences_.count(c) == 0)) continue;
-      std::unique_ptr<RecordSource> file =
-          context.files.OpenRecords(LastReadFileName(last_read_directory_, c));
-      snapshot_.Refresh(c, *file, changed);
+      std::string& buffer = buffers[group.size()];
+      const std::size_t length = ReadLastReadFile(
+          context.files, LastReadFileName(last_read_directory_, c), largest, buffer);
+      largest = std::max(largest, length);
+      group.push_back({c, std::string_view(buffer.data(), length)});
+      if (group.size() == LastReadSnapshot::kFilesAtOnce) {
+        snapshot_.Refresh(group, changed);
+        group.clear();
+      }
     }
+    if (!group.empty()) snapshot_.Refresh(group, changed);
   } catch (const Failure& failure) {
     // What was read already is remembered: its users must not be passed over next time.
     for (std::size_t user = 1; user < changed.size(); ++user) {
@@ -168,19 +275,7 @@ CatchUpResult CatchUp::Run(RunContext& context) {
   const auto users = static_cast<std::size_t>(
       std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
   const std::set<std::int32_t> set_aside = SetAsideTallies(context, users);
-  for (std::size_t user = 1; user < last; ++user) {
-    if (!changed[user]) continue;
-    auto number = static_cast<std::int16_t>(user);
-    try {
-      if (users <= kLookupsBeforeListing || set_aside.count(number) > 0) {
-        TakeBackSetAsideTally(context, number);
-      }
-      if (UpdateUser(context, number)) result.replaced.push_back(number);
-    } catch (const Failure& failure) {
-      result.failures.push_back(failure);
-      retry_users_.insert(number);
-    }
-  }
+  UpdateUsers(context, changed, last, users, set_aside, result);
   // Each new tally was durable before its rename; the renames are made durable too before the
   // catch-up reports them.
   if (!result.replaced.empty()) {

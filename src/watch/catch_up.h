@@ -66,8 +66,11 @@ class CatchUp {
   // For many users, the ones with a ZOTAu.TMP, from one listing of the caller directory; for
   // a few, nothing (each is looked up by itself).
   std::set<std::int32_t> SetAsideTallies(RunContext& context, std::size_t users);
-  // The tally of one user, merged from the pointers last read. True when it was replaced.
-  bool UpdateUser(RunContext& context, std::int16_t user);
+  // Brings the tallies of the users marked in `changed` (below `last`; `users` of them) up to
+  // date from the pointers last read.
+  void UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
+                   std::size_t users, const std::set<std::int32_t>& set_aside,
+                   CatchUpResult& result);
 
   std::string conference_directory_;
   std::string last_read_directory_;
