@@ -10,9 +10,11 @@ void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& ru
   run.lines.clear();
   run.ends.clear();
   const auto users = static_cast<std::size_t>(run.users);
+  const auto stride = static_cast<std::size_t>(run.read->users);
+  const std::int32_t* values = run.read->values.data() + run.offset;
   for (std::size_t u = 0; u < users; ++u) {
     for (std::size_t c = 0; c < conferences.size(); ++c) {
-      const std::int32_t pointer = run.pointers[c * users + u];
+      const std::int32_t pointer = values[c * stride + u];
       if (pointer > 0) AppendNewTallyLine(run.lines, conferences[c], pointer, pointer);
     }
     run.ends.push_back(run.lines.size());
@@ -33,6 +35,7 @@ void NewTallyLinePool::Submit() {
   slot.formed.store(false, std::memory_order_relaxed);
   pool_.Add([this, &slot] {
     FormNewTallyLines(conferences_, slot.run);
+    slot.run.read.reset();  // a read goes once no run needs it
     slot.formed.store(true, std::memory_order_release);
   });
 }

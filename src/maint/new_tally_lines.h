@@ -17,12 +17,19 @@
 
 namespace zota {
 
-// Consecutive users, their pointers and, once formed, their new lines.
+// The pointers of consecutive users in each conference of a block, read in one step from
+// each last-read file: by conference, then by user, values[c * users + u].
+struct PointerRead {
+  std::int64_t users = 0;
+  std::vector<std::int32_t> values;
+};
+
+// Consecutive users among those of a read, and, once formed, their new lines.
 struct UserRun {
   std::int64_t first_user = 0;
   std::int64_t users = 0;
-  // By conference of the block, then by user: pointers[c * users + u].
-  std::vector<std::int32_t> pointers;
+  std::shared_ptr<const PointerRead> read;
+  std::int64_t offset = 0;  // where the run's first user is in the read
   // Every user's lines, one user after another; ends[u] is where user u's end.
   std::string lines;
   std::vector<std::size_t> ends;
@@ -46,7 +53,7 @@ class NewTallyLinePool {
   bool Full() const { return given_ - taken_ == slot_count_; }
   bool Empty() const { return given_ == taken_; }
 
-  // The room for the next run, to fill in its users and pointers. Only when not Full.
+  // The room for the next run, to fill in its users and their read. Only when not Full.
   UserRun& Next();
   // Gives the run filled in Next.
   void Submit();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,14 @@ namespace zota {
 namespace {
 
 TEST(FormNewTallyLinesTest, EachUsersPositivePointersInConferenceOrder) {
+  // Conferences 2 and 10, users 1..4 of the read; the run takes users 2..4.
+  auto read = std::make_shared<PointerRead>();
+  read->users = 4;
+  read->values = {9, 5, 0, -1, 9, 7, 0, 2147483647};
   UserRun run;
   run.users = 3;
-  // Conferences 2 and 10; users 1..3 of the run.
-  run.pointers = {5, 0, -1, 7, 0, 2147483647};
+  run.offset = 1;
+  run.read = read;
   FormNewTallyLines({2, 10}, run);
   EXPECT_EQ(run.LinesOf(0), "2: 5 ; 5 \r\n10: 7 ; 7 \r\n");
   EXPECT_EQ(run.LinesOf(1), "");
@@ -34,12 +39,16 @@ TEST(NewTallyLinePoolTest, RunsComeBackInOrderGivenWithTheirLines) {
         UserRun& run = pool.Next();
         run.first_user = next;
         run.users = std::min<std::int64_t>(7, kUsers - next + 1);
-        run.pointers.assign(conferences.size() * static_cast<std::size_t>(run.users), 0);
+        auto read = std::make_shared<PointerRead>();
+        read->users = run.users;
+        read->values.assign(conferences.size() * static_cast<std::size_t>(run.users), 0);
         // User u reads u in conference 3 only.
         for (std::int64_t u = 0; u < run.users; ++u) {
-          run.pointers[static_cast<std::size_t>(run.users + u)] =
+          read->values[static_cast<std::size_t>(run.users + u)] =
               static_cast<std::int32_t>(next + u);
         }
+        run.read = read;
+        run.offset = 0;
         next += run.users;
         pool.Submit();
       }

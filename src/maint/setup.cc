@@ -76,10 +76,12 @@ void PutInPlace(RunContext& context, WorkingBatch& batch, std::vector<bool>& mad
   batch.Clear();
 }
 
-// Users whose pointers are read in one step from each last-read file of a block, and whose
-// lines one worker forms; and how many such runs may be under way at once. What they hold
-// stays small beside the tallies they are written to.
-constexpr std::int64_t kUsersPerRun = 16;
+// Users whose lines one worker forms: up to 16, fewer where the block has many conferences,
+// so that what the runs under way hold stays about the same, small, however large the board;
+// the pointers of eight runs' users are read from each last-read file in one step.
+constexpr std::int64_t kMostUsersPerRun = 16;
+constexpr std::int64_t kPointersPerRun = 4096;
+constexpr std::int64_t kRunsPerRead = 8;
 constexpr std::size_t kRunsUnderWay = 12;
 
 // Writes every user's lines for the block's conferences, in conference order, with one open
@@ -96,18 +98,29 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
     users = std::max(users, conference.users);
     numbers.push_back(conference.number);
   }
+  const std::int64_t users_per_run = std::clamp<std::int64_t>(
+      kPointersPerRun / static_cast<std::int64_t>(block.size()), 1, kMostUsersPerRun);
   NewTallyLinePool pool(WorkerThreads(), kRunsUnderWay, std::move(numbers));
   std::int64_t next_user = 1;
+  std::shared_ptr<PointerRead> read;
+  std::int64_t read_first = 0;  // the user read first
   auto give_run = [&] {
+    if (read == nullptr || next_user >= read_first + read->users) {
+      read = std::make_shared<PointerRead>();
+      read_first = next_user;
+      read->users = std::min(users_per_run * kRunsPerRead, users - next_user + 1);
+      read->values.resize(block.size() * static_cast<std::size_t>(read->users));
+      std::int32_t* values = read->values.data();
+      for (OpenConference& conference : block) {
+        conference.file.ReadInt32s(next_user, read->users, conference.users, values);
+        values += read->users;
+      }
+    }
     UserRun& run = pool.Next();
     run.first_user = next_user;
-    run.users = std::min(kUsersPerRun, users - next_user + 1);
-    run.pointers.resize(block.size() * static_cast<std::size_t>(run.users));
-    std::int32_t* pointers = run.pointers.data();
-    for (OpenConference& conference : block) {
-      conference.file.ReadInt32s(next_user, run.users, conference.users, pointers);
-      pointers += run.users;
-    }
+    run.offset = next_user - read_first;
+    run.users = std::min(users_per_run, read_first + read->users - next_user);
+    run.read = read;
     next_user += run.users;
     pool.Submit();
   };
