@@ -182,7 +182,7 @@ class RewriteWalk {
     return file.stage.load(std::memory_order_acquire) == FileInFlight::kReady;
   }
   bool CanGiveValues() {
-    if (given_values_ == read_) return false;
+    if (stopped_ || given_values_ == read_) return false;
     const FileInFlight::Stage stage = Slot(given_values_).stage.load(std::memory_order_acquire);
     return stage == FileInFlight::kTakenApart || stage == FileInFlight::kReady;
   }
