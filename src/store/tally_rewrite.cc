@@ -158,13 +158,15 @@ class RewriteWalk {
   void Run() {
     try {
       while (written_ < names_.size()) {
-        while (!stopped_ && read_ < names_.size() && read_ - written_ < kFilesAhead) ReadNext();
+        while (failing_ == kNone && read_ < names_.size() && read_ - written_ < kFilesAhead) {
+          ReadNext();
+        }
         FileInFlight& oldest = Slot(written_);
         if (Ready(oldest)) {
           Write(oldest);
           ++written_;
         } else if (CanGiveValues()) {
-          GiveValues(Slot(given_values_++));
+          GiveValues(given_values_++);
         } else {
           pool_.WaitUntil([&] { return Ready(oldest) || CanGiveValues(); });
         }
@@ -182,17 +184,18 @@ class RewriteWalk {
     return file.stage.load(std::memory_order_acquire) == FileInFlight::kReady;
   }
   bool CanGiveValues() {
-    if (stopped_ || given_values_ == read_) return false;
+    if (given_values_ == read_ || (failing_ != kNone && given_values_ > failing_)) return false;
     const FileInFlight::Stage stage = Slot(given_values_).stage.load(std::memory_order_acquire);
     return stage == FileInFlight::kTakenApart || stage == FileInFlight::kReady;
   }
 
   // A failure met ahead waits for its file's turn; nothing after that file is read or given
   // values, as nothing after it would be without the reading ahead.
-  void FailInTurn(FileInFlight& file, const Failure& failure) {
+  void FailInTurn(std::size_t index, const Failure& failure) {
+    FileInFlight& file = Slot(index);
     file.failure = failure;
     file.stage.store(FileInFlight::kReady, std::memory_order_relaxed);
-    stopped_ = true;
+    failing_ = index;
   }
 
   void ReadNext() {
@@ -204,7 +207,7 @@ class RewriteWalk {
       file.user = rewrite_.FileUser(file.name, file.file);
       file.size = context_.files.ReadOwnFileInto(file.file, file.content);
     } catch (const Failure& failure) {
-      FailInTurn(file, failure);
+      FailInTurn(read_ - 1, failure);
       return;
     }
     file.stage.store(FileInFlight::kTakingApart, std::memory_order_relaxed);
@@ -214,7 +217,8 @@ class RewriteWalk {
     });
   }
 
-  void GiveValues(FileInFlight& file) {
+  void GiveValues(std::size_t index) {
+    FileInFlight& file = Slot(index);
     if (file.failure) return;
     try {
       for (LineInFlight& line : file.lines) {
@@ -222,7 +226,7 @@ class RewriteWalk {
       }
       if (file.line_failure) throw *file.line_failure;
     } catch (const Failure& failure) {
-      FailInTurn(file, failure);
+      FailInTurn(index, failure);
       return;
     }
     file.stage.store(FileInFlight::kWritingAnew, std::memory_order_relaxed);
@@ -250,7 +254,9 @@ class RewriteWalk {
   std::size_t read_ = 0;          // files read, or met a failure on reading
   std::size_t given_values_ = 0;  // files given their new values, or met a failure there
   std::size_t written_ = 0;
-  bool stopped_ = false;  // a failure is waiting for its turn
+  // The file whose failure waits for its turn, if any.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t failing_ = kNone;
   // Last: its threads end before the files they work on go.
   WorkerPool pool_;
 };
