@@ -44,7 +44,7 @@ TEST(LastReadSnapshotTest, KeepsEveryPointerAndMarksExactlyTheUsersWhoseRecordsD
     for (int c = 1; c <= count; ++c) {
       if (random() % 3 == 0) continue;
       const std::size_t length =
-          random() % 5 == 0 ? random() % (kMostUsers * 4) : 61 * 4 + random() % 3;
+          random() % 5 == 0 ? random() % (kMostUsers * 4) : std::size_t{61} * 4 + random() % 3;
       std::string content(length, '\0');
       for (char& byte : content) {
         if (random() % 8 == 0) byte = static_cast<char>(random());

@@ -33,8 +33,9 @@ void PointerArray::Resize(std::size_t n) {
   const std::size_t mapped = bytes + kHugePage;  // room to start on a huge page's boundary
   void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) throw std::bad_alloc();
-  auto* start = reinterpret_cast<std::int32_t*>(
-      RoundUp(reinterpret_cast<std::uintptr_t>(mapping), kHugePage));
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(mapping);
+  auto* start = reinterpret_cast<std::int32_t*>(static_cast<char*>(mapping) +
+                                                (RoundUp(address, kHugePage) - address));
   // Only a hint: without huge pages the array works the same, in small pages.
   madvise(start, bytes, MADV_HUGEPAGE);
   if (size_ > 0) std::memcpy(start, data_, size_ * sizeof(std::int32_t));
