@@ -1,8 +1,10 @@
 #include "platform/write_back_starter.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,16 +19,22 @@ namespace {
 // Files waiting for their hint; past this, the asker starts its own.
 constexpr std::size_t kMostWaiting = 256;
 
+std::atomic<bool> in_forked_child{false};
+
 // Made once and never destroyed: its thread ends with the process, and no exit waits for it.
 class WriteBackStarter {
  public:
-  WriteBackStarter() : owner_(getpid()), thread_([this] { Work(); }) { thread_.detach(); }
+  WriteBackStarter() : thread_([this] { Work(); }) {
+    thread_.detach();
+    // A child forked from this process has no such thread, and may hold the lock in the state
+    // the fork left it: it starts its write-backs itself.
+    pthread_atfork(nullptr, nullptr,
+                   [] { in_forked_child.store(true, std::memory_order_relaxed); });
+  }
 
   // False when the file was not taken (the caller starts the write-back itself).
   bool Take(int fd) {
-    // A child forked from this process has no such thread, and may hold the lock in the state
-    // the fork left it.
-    if (getpid() != owner_) return false;
+    if (in_forked_child.load(std::memory_order_relaxed)) return false;
     {
       std::lock_guard<std::mutex> hold(mutex_);
       if (waiting_.size() >= kMostWaiting) return false;
@@ -53,7 +61,6 @@ class WriteBackStarter {
     }
   }
 
-  const pid_t owner_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<int> waiting_;

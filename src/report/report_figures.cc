@@ -9,6 +9,7 @@
 
 #include "host/host_file.h"
 #include "platform/failure.h"
+#include "platform/worker_threads.h"
 #include "stats/collection.h"
 #include "stats/conference_tables.h"
 #include "stats/report_lines.h"
@@ -65,7 +66,7 @@ struct PendingTally : ReadAheadTally {
 std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& options,
                                     ConferenceTables& tables) {
   std::vector<UserTotal> users;
-  const int threads = CollectionThreads();
+  const int threads = WorkerThreads();
   const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
   TallyParserPool pool(threads, window);
   std::deque<PendingTally> pending;

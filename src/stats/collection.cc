@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/worker_threads.h"
 #include "stats/tally_parser_pool.h"
 #include "stats/tally_read_ahead.h"
 #include "stats/tally_totals.h"
@@ -69,7 +70,7 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   std::vector<TallyFileSum> sums;
   // The files are read here, in the order of the listing, and taken apart by the pool's
   // threads meanwhile; their readings are added here in that order again.
-  const int threads = CollectionThreads();
+  const int threads = WorkerThreads();
   TallyParserPool pool(threads, kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)));
   std::deque<ReadAheadTally> pending;
   auto add_oldest = [&] {

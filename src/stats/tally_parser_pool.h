@@ -57,9 +57,6 @@ class TallyParserPool {
   ReadAheadPool pool_;
 };
 
-// The workers a collection uses on this machine: none on one processor, else up to eight.
-inline int CollectionThreads() { return ReadAheadThreads(); }
-
 }  // namespace zota
 
 #endif  // ZOTA_STATS_TALLY_PARSER_POOL_H_

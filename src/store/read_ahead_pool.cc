@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/worker_threads.h"
-
 namespace zota {
 
 namespace {
@@ -107,7 +105,5 @@ void ReadAheadPool::RunWorker() {
     sleeping_workers_.fetch_sub(1);
   }
 }
-
-int ReadAheadThreads() { return WorkerThreads(); }
 
 }  // namespace zota

@@ -90,10 +90,6 @@ class ReadAheadPool {
 // How many files a pass over the tally files reads ahead of the one it goes on with, per thread.
 constexpr std::size_t kFilesPerWorker = 4;
 
-// The workers a pass over the tally files uses on this machine: none on one processor, else up
-// to eight.
-int ReadAheadThreads();
-
 }  // namespace zota
 
 #endif  // ZOTA_STORE_READ_AHEAD_POOL_H_

@@ -12,6 +12,7 @@
 #include "calls/log_off_tally.h"
 #include "calls/tally_merge.h"
 #include "host/host_file.h"
+#include "platform/worker_threads.h"
 #include "store/read_ahead_pool.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -156,7 +157,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
   // Every file call is made here, in the order of the users; the threads only merge. Each
   // user's old tally is read ahead into the pool, and its new tally written once the users
   // before it are done.
-  const int threads = users > kUsersBeforeThreads ? ReadAheadThreads() : 0;
+  const int threads = users > kUsersBeforeThreads ? WorkerThreads() : 0;
   const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
   std::vector<MergedTally> merged(window);  // by slot; made before the pool's threads start
   ReadAheadPool pool(threads, window, [&](std::size_t slot, std::string_view old_tally) {
