@@ -1,5 +1,6 @@
 #include "maint/new_tally_lines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "store/tally_line.h"
@@ -24,28 +25,10 @@ void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& ru
 NewTallyLinePool::NewTallyLinePool(int threads, std::size_t window,
                                    std::vector<std::int32_t> conferences)
     : conferences_(std::move(conferences)),
-      slot_count_(window == 0 ? 1 : window),
-      slots_(std::make_unique<Slot[]>(slot_count_)),
-      pool_(threads) {}
-
-UserRun& NewTallyLinePool::Next() { return SlotOf(given_).run; }
-
-void NewTallyLinePool::Submit() {
-  Slot& slot = SlotOf(given_++);
-  slot.formed.store(false, std::memory_order_relaxed);
-  pool_.Add([this, &slot] {
-    FormNewTallyLines(conferences_, slot.run);
-    slot.run.read.reset();  // a read goes once no run needs it
-    slot.formed.store(true, std::memory_order_release);
-  });
-}
-
-const UserRun& NewTallyLinePool::Oldest() {
-  Slot& oldest = SlotOf(taken_);
-  pool_.WaitUntil([&oldest] { return oldest.formed.load(std::memory_order_acquire); });
-  return oldest.run;
-}
-
-void NewTallyLinePool::Release() { ++taken_; }
+      runs_(std::max<std::size_t>(window, 1)),
+      pool_(threads, window, [this](std::size_t slot, std::string_view) {
+        FormNewTallyLines(conferences_, runs_[slot]);
+        runs_[slot].read.reset();  // a read goes once no run needs it
+      }) {}
 
 }  // namespace zota

@@ -5,7 +5,6 @@
 #ifndef ZOTA_MAINT_NEW_TALLY_LINES_H_
 #define ZOTA_MAINT_NEW_TALLY_LINES_H_
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/worker_pool.h"
+#include "store/read_ahead_pool.h"
 
 namespace zota {
 
@@ -44,39 +43,30 @@ struct UserRun {
 // Forms a run's lines from its pointers, conferences in the order given (on the calling thread).
 void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& run);
 
+// The runs are filled in by the caller and their lines formed on the threads of a read-ahead
+// pool (store/read_ahead_pool.h), with no file content of their own.
 class NewTallyLinePool {
  public:
-  // `threads` workers (0: the caller forms every run as it takes it back), room for `window`
-  // runs given and not yet taken back, the block's conference numbers.
+  // `threads` workers (0: the caller forms every run as it gives it), room for `window` runs
+  // given and not yet taken back, the block's conference numbers.
   NewTallyLinePool(int threads, std::size_t window, std::vector<std::int32_t> conferences);
 
-  bool Full() const { return given_ - taken_ == slot_count_; }
-  bool Empty() const { return given_ == taken_; }
+  bool Full() const { return pool_.Full(); }
+  bool Empty() const { return pool_.Empty(); }
 
   // The room for the next run, to fill in its users and their read. Only when not Full.
-  UserRun& Next();
+  UserRun& Next() { return runs_[pool_.NextSlot()]; }
   // Gives the run filled in Next.
-  void Submit();
+  void Submit() { pool_.Submit(0); }
   // The oldest run given and not taken back, its lines formed; valid until Release.
-  const UserRun& Oldest();
+  const UserRun& Oldest() { return runs_[pool_.Oldest()]; }
   // Done with Oldest: its room takes another run.
-  void Release();
+  void Release() { pool_.Release(); }
 
  private:
-  struct Slot {
-    UserRun run;
-    std::atomic<bool> formed{false};
-  };
-
-  Slot& SlotOf(std::size_t run) { return slots_[run % slot_count_]; }
-
   const std::vector<std::int32_t> conferences_;
-  const std::size_t slot_count_;
-  std::unique_ptr<Slot[]> slots_;
-  std::size_t given_ = 0;
-  std::size_t taken_ = 0;
-  // Last: its threads end before the rooms they work in go.
-  WorkerPool pool_;
+  std::vector<UserRun> runs_;  // by slot; made before the pool's threads start
+  ReadAheadPool pool_;
 };
 
 }  // namespace zota
