@@ -167,6 +167,18 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
     }
   }
 
+  // The sysop's next run after an interrupted one ends well and leaves what one whole run
+  // leaves.
+  void ExpectRecovered(const Store& clean, const std::string& where) {
+    const Operation& operation = GetParam();
+    Outcome recovery;
+    RunOnce(files_, operation.recovery, recovery);
+    EXPECT_EQ(recovery.exit_code, 0) << where << ", then " << operation.recovery;
+    EXPECT_TRUE(recovery.transcript.Showed(operation.success))
+        << where << ", then " << operation.recovery;
+    EXPECT_EQ(ReadStore(), clean) << where << ", then " << operation.recovery;
+  }
+
   // A run that met a fault ends with the failure report, or with the log-off's logged or
   // user-not-found path, and never shows the success of the whole work.
   void ExpectFaultReported(const Outcome& outcome, const CountingFileSystem& files,
@@ -236,12 +248,7 @@ TEST_P(FaultSweepTest, EveryFileStepFailedOrKilledThenRecovered) {
       if (!outcome.killed) ExpectFaultReported(outcome, files, error_log_before, where);
       if (operation.whole_between) ExpectStoreWhole(before, clean, where);
 
-      Outcome recovery;
-      RunOnce(files_, operation.recovery, recovery);
-      EXPECT_EQ(recovery.exit_code, 0) << where << ", then " << operation.recovery;
-      EXPECT_TRUE(recovery.transcript.Showed(operation.success))
-          << where << ", then " << operation.recovery;
-      EXPECT_EQ(ReadStore(), clean) << where << ", then " << operation.recovery;
+      ExpectRecovered(clean, where);
 
       ++cases;
       if (FailuresSoFar() == failures_before) ++held;
@@ -356,12 +363,7 @@ TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
         ExpectStoreWhole(before, clean, where);
         EXPECT_EQ(Report().rfind(kOldReport, 0), 0u) << where << ": the report holds " << Report();
 
-        Outcome recovery;
-        RunOnce(files_, operation.recovery, recovery);
-        EXPECT_EQ(recovery.exit_code, 0) << where << ", then " << operation.recovery;
-        EXPECT_TRUE(recovery.transcript.Showed(operation.success))
-            << where << ", then " << operation.recovery;
-        EXPECT_EQ(ReadStore(), clean) << where << ", then " << operation.recovery;
+        ExpectRecovered(clean, where);
         EXPECT_EQ(Report().rfind(kOldReport, 0), 0u) << where << ", then " << operation.recovery;
       }
     }
