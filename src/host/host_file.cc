@@ -69,10 +69,10 @@ void HostFile::ReadInt32s(std::int64_t first, std::int64_t count, std::int64_t l
     for (std::int64_t i = 0; i < present; ++i) out[i] = ReadInt32(first + i);
     return;
   }
+  // The records lie end to end: one read from the first of them takes them all.
   auto bytes = reinterpret_cast<char*>(out);
-  const auto n = static_cast<std::size_t>(present) * sizeof(std::int32_t);
-  std::fill(bytes, bytes + n, '\0');
-  source_->ReadAt(static_cast<std::uint64_t>(first - 1) * sizeof(std::int32_t), bytes, n);
+  ReadRecordInto(*source_, first, record_length_, bytes,
+                 static_cast<std::size_t>(present) * sizeof(std::int32_t));
   // Decoded in place: each value is read whole before its bytes are written.
   for (std::int64_t i = 0; i < present; ++i) out[i] = DecodeFixed32(bytes + 4 * i);
 }
