@@ -127,12 +127,18 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   } catch (const LinkRefused&) {
     throw;  // no missing user data but a link to be removed: the failure report names it
   } catch (const Failure& failure) {
+    // A number given that no user can have leaves ZOTA.WHO behind it as every /O<n> does:
+    // otherwise the next plain /O would update the last caller's tally once more.
+    if (given > 0) DeleteIfPresent(context.files, context.OwnFile(kWhoFile));
     return ShowUserDataNotFound(context, failure);
   }
   // The number is read before any wait, so that a log-on on another node meanwhile cannot
-  // change whose tally this run updates; ZOTA.WHO is deleted only once the lock is held, so that
-  // a run that gives up waiting leaves it for the same log-off to be run again.
+  // change whose tally this run updates; ZOTA.WHO is deleted only once the locks are held, so
+  // that a run that gives up waiting leaves it for the same log-off to be run again. The user's
+  // lock keeps a second run for the same user (another node, the sysop, the watcher) out until
+  // this one's new tally is in place.
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  std::unique_ptr<FileLock> user_lock = TakeUserLock(context, user);
   try {
     TakeWhoFileAway(context, given);
   } catch (const LinkRefused&) {

@@ -161,7 +161,9 @@ TEST_F(LogOffTallyTest, ScreenOfARun) {
   EXPECT_TRUE(keyboard_.pauses().empty());
 }
 
-TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoFile) {
+// No tally is touched; ZOTA.WHO stays, but after a number given, as after every /O<n>: a
+// later plain /O must not update the last caller's tally again.
+TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoTally) {
   SetConferenceCount(2);
   SetPointers(5, {1, 2});
   WriteOwn("ZOTA5.DAT", "1: 0 ; 0 \r\n");
@@ -170,12 +172,13 @@ TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoFile) {
     const char* what;
     const char* tail;
     std::optional<std::string> who_file;
+    bool who_file_gone;
   } cases[] = {
-      {"ZOTA.WHO missing", "/O", std::nullopt},
-      {"ZOTA.WHO empty", "/O", ""},
-      {"ZOTA.WHO beyond 16 bits", "/O", " 40000 \r\n"},
-      {"user number given beyond 16 bits", "/O40000", " 5 \r\n"},
-      {"no number given", "/OX", std::nullopt},
+      {"ZOTA.WHO missing", "/O", std::nullopt, false},
+      {"ZOTA.WHO empty", "/O", "", false},
+      {"ZOTA.WHO beyond 16 bits", "/O", " 40000 \r\n", false},
+      {"user number given beyond 16 bits", "/O40000", " 5 \r\n", true},
+      {"no number given", "/OX", std::nullopt, false},
   };
   for (const auto& c : cases) {
     screen_ = Screen();
@@ -184,6 +187,7 @@ TEST_F(LogOffTallyTest, UserDataNotFoundTouchesNoFile) {
     std::filesystem::remove(caller_dir_ + "/ZOTA.WHO");
     if (c.who_file) WriteOwn("ZOTA.WHO", *c.who_file);
     auto caller_files = CallerFiles();
+    if (c.who_file_gone) caller_files.erase("ZOTA.WHO");
     auto host_files = HostFiles();
 
     EXPECT_EQ(Run(c.tail), 0) << c.what;

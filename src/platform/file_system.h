@@ -138,6 +138,12 @@ class FileSystem {
   // the shared ones asked for after it. The system releases a lock of a killed process.
   virtual std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode,
                                          int timeout_ms) = 0;
+  // Takes an exclusive lock on the `count` bytes from `first` of the named lock file (created
+  // when missing, never renamed), waiting at most `timeout_ms`; nullptr when the time ran out.
+  // The bytes are apart from those Lock uses (0 and 1), so that a run holding Lock shared can
+  // have one part of the store to itself. The system releases it with a killed process too.
+  virtual std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
+                                              std::uint64_t count, int timeout_ms) = 0;
 };
 
 // The board's way of naming a file in a directory: the directory, a backslash and the name.

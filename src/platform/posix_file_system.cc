@@ -268,16 +268,16 @@ bool NoOtherCommonSpelling(const std::string& native) {
 constexpr off_t kGateByte = 0;
 constexpr off_t kStoreByte = 1;
 
-// Locks one byte with an open-file-description lock, which the system drops with the last
-// descriptor of the open file, also when the process is killed. False when the deadline passed
-// first.
-bool LockByte(int fd, off_t byte, short type, std::chrono::steady_clock::time_point deadline,
-              const std::string& name) {
+// Locks `count` bytes from `first` with an open-file-description lock, which the system drops
+// with the last descriptor of the open file, also when the process is killed. False when the
+// deadline passed first.
+bool LockBytes(int fd, off_t first, off_t count, short type,
+               std::chrono::steady_clock::time_point deadline, const std::string& name) {
   struct flock lock = {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
-  lock.l_start = byte;
-  lock.l_len = 1;
+  lock.l_start = first;
+  lock.l_len = count;
   while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EACCES) Fail(errno, name);
@@ -804,9 +804,25 @@ std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMod
   // Whoever waits for the store byte holds the gate byte meanwhile: an exclusive lock keeps it,
   // so that shared ones asked for after it wait behind it instead of keeping it out for as long
   // as they overlap one another; a shared lock lets it go once in.
-  if (!LockByte(fd.get(), kGateByte, type, deadline, name)) return nullptr;
-  if (!LockByte(fd.get(), kStoreByte, type, deadline, name)) return nullptr;
+  if (!LockBytes(fd.get(), kGateByte, 1, type, deadline, name)) return nullptr;
+  if (!LockBytes(fd.get(), kStoreByte, 1, type, deadline, name)) return nullptr;
   if (mode == LockMode::kShared) UnlockByte(fd.get(), kGateByte, name);
+  return std::make_unique<PosixFileLock>(std::move(fd));
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::LockRange(const std::string& name, std::uint64_t first,
+                                                     std::uint64_t count, int timeout_ms) {
+  constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (count == 0 || first > kLargest || count > kLargest - first) {
+    throw Failure(kIllegalFunctionCall, name);
+  }
+  // A description of its own: closing it drops this range alone, whatever else the run holds.
+  Descriptor fd = OpenTarget(name, O_RDWR | O_CREAT | O_NOFOLLOW, Spellings::kCommon);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  if (!LockBytes(fd.get(), static_cast<off_t>(first), static_cast<off_t>(count), F_WRLCK, deadline,
+                 name)) {
+    return nullptr;
+  }
   return std::make_unique<PosixFileLock>(std::move(fd));
 }
 

@@ -38,6 +38,8 @@ class PosixFileSystem : public FileSystem {
   void AppendWhole(const std::string& name, std::string_view text) override;
   void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
+  std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
+                                      std::uint64_t count, int timeout_ms) override;
 };
 
 // The failure code for an errno value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <thread>
@@ -118,6 +119,41 @@ TEST_F(RunLockTest, ARunWaitsUntilTheOtherIsDone) {
   EXPECT_EQ(recorder.Row(4), "Updating.!.!.DONE!");
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 1 ; 9 \r\n2: 4 ; 4 \r\n");
   EXPECT_FALSE(OwnExists("ZOTA.WHO"));
+}
+
+// Another run holding user locks: user 2's byte, or every user's, as the watcher's catch-up does.
+TEST_F(RunLockTest, ALogOffWaitsForItsOwnUsersLockAlone) {
+  static const struct {
+    const char* held;
+    std::uint64_t first;
+    std::uint64_t count;
+    const char* command;
+    bool waits;
+  } cases[] = {
+      {"user 2's", 4, 1, "/O", true},         {"user 2's", 4, 1, "/O2", true},
+      {"user 2's", 4, 1, "/O1", false},       {"every user's", 3, 32767, "/O1", true},
+      {"every user's", 3, 32767, "/O", true},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<FileLock> other =
+        files_.LockRange(context_.OwnFile("ZOTA.LCK"), c.first, c.count, 0);
+    ASSERT_NE(other, nullptr);
+    WriteOwn("ZOTA.WHO", " 2 \r\n");
+    auto before = Store();
+    screen_ = Screen();
+    const std::string what = std::string(c.command) + " beside " + c.held + " lock";
+    if (!c.waits) {
+      EXPECT_EQ(Run(c.command), 0) << what;
+      EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 2 ; 5 \r\n") << what;
+      continue;
+    }
+    EXPECT_EQ(Run(c.command), 255) << what;
+    EXPECT_EQ(Store(), before) << what << ": ZOTA.WHO and every tally as they were";
+    EXPECT_EQ(Row(3), "Waiting for another ZOTA run to finish...") << what;
+    EXPECT_EQ(Row(4), "The other ZOTA run did not finish in time.") << what;
+    EXPECT_EQ(Row(5), "Permission denied: " + caller_dir_ + "\\ZOTA.LCK") << what;
+    EXPECT_EQ(Row(6), "Press any key to return to system") << what;
+  }
 }
 
 }  // namespace

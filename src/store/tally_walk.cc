@@ -1,8 +1,10 @@
 #include "store/tally_walk.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/failure.h"
+#include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
 
@@ -84,10 +86,30 @@ void TakeBackLeftoverTallies(RunContext& context) {
   }
 }
 
+namespace {
+
+// True for the working names ZOTA gives its own files: ZOTADATE.WRK and ZOTAn.WRK, the one of
+// a tally ZOTAn.DAT. Anything else under ZOTA*.WRK (another program's working file of an output
+// named ZOTA.HTM, say) is not ours to remove.
+bool IsOwnWorkingFile(std::string_view name) {
+  if (name == kResetDateWorkingFile) return true;
+  constexpr std::string_view kPrefix = "ZOTA";
+  constexpr std::string_view kSuffix = ".WRK";
+  if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(kSuffix)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 void RemoveStaleWorkingFiles(RunContext& context) {
   for (const std::string& name :
        context.files.ListMatches(context.caller_directory, kWorkingPattern)) {
-    context.files.Delete(context.OwnFile(name));
+    if (IsOwnWorkingFile(name)) context.files.Delete(context.OwnFile(name));
   }
 }
 

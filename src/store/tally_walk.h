@@ -54,8 +54,9 @@ void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_nam
 // run lock exclusive.
 void TakeBackLeftoverTallies(RunContext& context);
 
-// Deletes every ZOTA*.WRK left by a killed run. Only for a run that holds the run lock
-// exclusive: no other run is then writing one.
+// Deletes the working files a killed run left: ZOTAn.WRK and ZOTADATE.WRK, never another
+// name under ZOTA*.WRK. Only for a run that holds the run lock exclusive: no other run is then
+// writing one.
 void RemoveStaleWorkingFiles(RunContext& context);
 
 }  // namespace zota

@@ -228,6 +228,15 @@ std::unique_ptr<FileLock> CountingFileSystem::Lock(const std::string& name, Lock
   return lock;
 }
 
+std::unique_ptr<FileLock> CountingFileSystem::LockRange(const std::string& name,
+                                                        std::uint64_t first, std::uint64_t count,
+                                                        int timeout_ms) {
+  if (!Admit("LockRange", name)) return nullptr;
+  std::unique_ptr<FileLock> lock = base_.LockRange(name, first, count, timeout_ms);
+  if (model_ != nullptr) model_->Opened(name);
+  return lock;
+}
+
 void CountingFileSystem::SyncDirectory(const std::string& directory) {
   if (!Admit("SyncDirectory", directory)) return;
   base_.SyncDirectory(directory);

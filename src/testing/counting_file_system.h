@@ -79,6 +79,8 @@ class CountingFileSystem : public FileSystem {
   void AppendWhole(const std::string& name, std::string_view text) override;
   void AppendOwnWhole(const std::string& name, std::string_view text) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
+  std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
+                                      std::uint64_t count, int timeout_ms) override;
 
   // Counts one call and applies the fault planned for it; false when the call is to be dropped
   // (the run was killed). Used by the files it opens as well.

@@ -70,6 +70,16 @@ class MemoryFileSystem::Held : public FileLock {
   LockMode mode_;
 };
 
+class MemoryFileSystem::HeldRange : public FileLock {
+ public:
+  HeldRange(LockState& state, std::uint64_t first) : state_(state), first_(first) {}
+  ~HeldRange() override { state_.ranges.erase(first_); }
+
+ private:
+  LockState& state_;
+  std::uint64_t first_;
+};
+
 void MemoryFileSystem::MakeDirectory(const std::string& directory) {
   std::string key = Key(directory);
   while (!key.empty() && directories_.insert(key).second) key = DirectoryOf(key);
@@ -243,6 +253,24 @@ std::unique_ptr<FileLock> MemoryFileSystem::Lock(const std::string& name, LockMo
     ++state.shared;
   }
   return std::make_unique<Held>(state, mode);
+}
+
+std::unique_ptr<FileLock> MemoryFileSystem::LockRange(const std::string& name, std::uint64_t first,
+                                                      std::uint64_t count, int) {
+  Change("LockRange", name);
+  std::string key = KeyInExistingDirectory(name);
+  if (files_.count(key) == 0) Put(name, "");
+  LockState& state = locks_[key];
+  // The first range held that ends after `first`, if any, overlaps unless it starts at or after
+  // the end of this one.
+  auto next = state.ranges.lower_bound(first);
+  if (next != state.ranges.end() && next->first < first + count) return nullptr;
+  if (next != state.ranges.begin()) {
+    auto before = std::prev(next);
+    if (before->first + before->second > first) return nullptr;
+  }
+  state.ranges.emplace(first, count);
+  return std::make_unique<HeldRange>(state, first);
 }
 
 }  // namespace zota

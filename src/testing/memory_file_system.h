@@ -80,6 +80,8 @@ class MemoryFileSystem : public FileSystem {
     AppendWhole(name, text);
   }
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
+  std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
+                                      std::uint64_t count, int timeout_ms) override;
 
  private:
   struct File {
@@ -91,9 +93,12 @@ class MemoryFileSystem : public FileSystem {
   struct LockState {
     int shared = 0;
     bool exclusive = false;
+    // LockRange's ranges held: first byte to count.
+    std::map<std::uint64_t, std::uint64_t> ranges;
   };
   class Writable;
   class Held;
+  class HeldRange;
 
   void Change(std::string_view call, const std::string& name) const;
   // The file's key; Failure 76 (kPathNotFound) naming `name` when its directory is missing.

@@ -214,6 +214,10 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
 CatchUpResult CatchUp::Run(RunContext& context) {
   CatchUpResult result;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  // Every user's lock, from the read of the board's pointers to the last rename: a log-off of
+  // any user is then either done before the pointers are read (and its tally is the old one
+  // merged here) or waits until the new tallies are in place (and merges into them).
+  std::unique_ptr<FileLock> users_lock = TakeAllUsersLock(context);
   if (!ReadConferenceCount(context)) {
     // One directory for both (a board's drive) is the last-read directory to the operator.
     result.state = conference_directory_ == last_read_directory_

@@ -48,9 +48,9 @@ class CatchUp {
   // True when a change is waiting for a catch-up.
   bool pending() const;
 
-  // Takes the run lock shared, reads the files that changed and brings the tallies of the
-  // users whose pointers differ up to date. A failure of the catch-up as a whole (the run lock,
-  // the conference file) is raised, and its work stays pending.
+  // Takes the run lock shared and every user's lock, reads the files that changed and brings
+  // the tallies of the users whose pointers differ up to date. A failure of the catch-up as a
+  // whole (the locks, the conference file) is raised, and its work stays pending.
   CatchUpResult Run(RunContext& context);
 
   const std::string& conference_directory() const { return conference_directory_; }
