@@ -1,5 +1,6 @@
 // A busy multi-node board: eight nodes logging their callers off over and over while the sysop
-// resets, brings every tally up to date and makes reports, all at once, with the built program.
+// resets, sets up, brings every tally up to date (by /ALL and zota-watch) and makes reports, all
+// at once, with the built programs.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -100,10 +101,23 @@ TEST_F(OverlappingRunsTest, EightNodesLoggingOffWhileTheSysopResetsUpdatesAndRep
   int sysop_runs = 0;
   int sysop_failures = 0;
   int nodes_failed = 0;
+  // Every run ends within the lock's time: none waits for another that waits for it.
+  const std::vector<BinaryRun> sysop = {
+      {ZOTA_BINARY, {"/R"}, caller_dir_},
+      {ZOTA_BINARY, {"/ALL"}, caller_dir_},
+      {ZOTA_BINARY, {"/C3"}, caller_dir_},
+      {ZOTA_WATCH_BINARY, {"--once"}, caller_dir_},
+      {ZOTA_REPORT_BINARY, {"--format", "json"}, caller_dir_},
+      {ZOTA_BINARY, {"/S"}, caller_dir_, "y\n"},
+  };
   for (std::size_t running = nodes.size(); running > 0;) {
-    for (const char* zota_switch : {"/R", "/ALL", "/C3"}) {
+    for (const BinaryRun& run : sysop) {
       ++sysop_runs;
-      if (RunZota(caller_dir_, zota_switch) != 0) ++sysop_failures;
+      BinaryResult result = RunBinary(run);
+      if (result.exit_code != 0) {
+        if (sysop_failures++ == 0)
+          ADD_FAILURE() << run.program << " " << run.args[0] << ": " << result.out << result.err;
+      }
     }
     for (pid_t& pid : nodes) {
       int status = 0;

@@ -70,6 +70,9 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   WriteOwn("ZOTA1.DAT", "1: 5 ; 6 \r\n");
   WriteOwn("ZOTA7.TMP", "2: 1 ; 9 \r\n");  // left by a walk that was cut short: reset too
   WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: removed
+  WriteOwn("ZOTADATE.WRK", "1\r\n");       // nor a date
+  WriteOwn("ZOTA.HTM.WRK", "<html>");      // another program's working file: left alone
+  WriteOwn("ZOTAX.WRK", "x");
   WriteOwn("ZOTA.WHO", " 5 \r\n");
   WriteOwn("ZOTADATE", "old\r\n");
   EXPECT_EQ(Run("/R"), 0);
@@ -85,9 +88,9 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 4 ; 4 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA10.DAT"), "1: 2 ; 2 \r\n");
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "2: 9 ; 9 \r\n");
-  EXPECT_EQ(OwnFileNames(),
-            (std::vector<std::string>{"ZOTA.CFG", "ZOTA.WHO", "ZOTA1.DAT", "ZOTA10.DAT",
-                                      "ZOTA2.DAT", "ZOTA7.DAT", "ZOTADATE"}));
+  EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA.HTM.WRK", "ZOTA.WHO",
+                                                      "ZOTA1.DAT", "ZOTA10.DAT", "ZOTA2.DAT",
+                                                      "ZOTA7.DAT", "ZOTADATE", "ZOTAX.WRK"}));
   EXPECT_EQ(ReadOwn("ZOTADATE"), kDateLine);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(screen_.window_top(), 1);

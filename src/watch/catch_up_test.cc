@@ -247,6 +247,29 @@ TEST(CatchUpTest, WaitsForABoardWithoutLastReadFilesOrConferences) {
   EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 9 ", "2: 40 ; 40 "}));
 }
 
+// A log-off of any user under way keeps the catch-up out: it waits, then fails as a whole with
+// its work left pending and no tally touched.
+TEST(CatchUpTest, WaitsForALogOffOfAnyUser) {
+  BoardAndTallies b;
+  b.context_.lock_wait_ms = 50;
+  b.board_.SetConferences({"One"});
+  b.board_.SetLastRead(1, {5, 6});
+  CatchUp catch_up(b.board_dir_, b.board_dir_);
+  std::unique_ptr<FileLock> log_off =
+      b.files_.LockRange(b.context_.OwnFile("ZOTA.LCK"), 2 + 2, 1, 0);
+  ASSERT_NE(log_off, nullptr);
+  try {
+    catch_up.Run(b.context_);
+    ADD_FAILURE() << "ran beside user 2's log-off";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.ReportLine(), "Permission denied: " + b.caller_dir_ + "\\ZOTA.LCK");
+  }
+  EXPECT_TRUE(b.Tallies().empty());
+  EXPECT_TRUE(catch_up.pending());
+  log_off.reset();
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+}
+
 // A conference added to SFMCONF.DAT is read for every user at the next catch-up.
 TEST(CatchUpTest, ConferenceAddedIsReadForEveryUser) {
   BoardAndTallies b;
