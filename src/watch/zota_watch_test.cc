@@ -264,10 +264,13 @@ TEST_F(ZotaWatchTest, InotifyRefusingAtStartIsAFailureNamingTheLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inject);
-    BinaryResult run = RunBinary({"strace",
-                                  {"-f", "-o", "/dev/null", "-e", std::string("inject=") + c.inject,
-                                   ZOTA_WATCH_BINARY, "--settle", kSettle},
-                                  watched_.caller});
+    BinaryRun traced{"strace",
+                     {"-f", "-o", "/dev/null", "-e", std::string("inject=") + c.inject,
+                      ZOTA_WATCH_BINARY, "--settle", kSettle},
+                     watched_.caller};
+    // A sanitizer build's leak check cannot run under ptrace, and says so on standard error.
+    traced.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    BinaryResult run = RunBinary(traced);
     EXPECT_EQ(run.exit_code, 255);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
