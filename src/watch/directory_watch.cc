@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/host_file.h"
@@ -30,7 +31,31 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
+// What stands after "cannot watch DIR: " or "cannot start inotify: ". The limits are named as
+// sysctl knows them, for they are what the sysop raises.
+std::string RefusalReason(int error, bool watch) {
+  if (watch && error == ENOSPC) {
+    return "no inotify watch is left for this user (raise fs.inotify.max_user_watches)";
+  }
+  if (watch && error == ENOMEM) {
+    return "the kernel refused another inotify watch (out of memory, or "
+           "fs.inotify.max_user_watches reached)";
+  }
+  if (!watch && error == EMFILE) {
+    return "no inotify instance is left for this user (raise fs.inotify.max_user_instances)";
+  }
+  if (watch && error == EACCES) return "Permission denied: this user may not read it";
+  return std::string(FailureText(FailureCodeForErrno(error)));
+}
+
 }  // namespace
+
+InotifyCalls::InotifyCalls() : init(inotify_init1), add_watch(inotify_add_watch) {}
+
+InotifyRefused::InotifyRefused(int error, const std::string& directory)
+    : Failure(FailureCodeForErrno(error), directory.empty() ? "inotify" : directory),
+      line_((directory.empty() ? "cannot start inotify: " : "cannot watch " + directory + ": ") +
+            RefusalReason(error, !directory.empty())) {}
 
 int ConferenceOfLastReadName(std::string_view name) {
   const std::string upper = Upper(name);
@@ -55,8 +80,9 @@ int ConferenceOfLastReadName(std::string_view name) {
 
 bool IsConferenceFileName(std::string_view name) { return Upper(name) == kConferenceFile; }
 
-DirectoryWatch::DirectoryWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-  if (fd_ < 0) throw Failure(FailureCodeForErrno(errno), "inotify");
+DirectoryWatch::DirectoryWatch(InotifyCalls calls)
+    : calls_(std::move(calls)), fd_(calls_.init(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (fd_ < 0) throw InotifyRefused(errno, "");
 }
 
 DirectoryWatch::~DirectoryWatch() { close(fd_); }
@@ -73,7 +99,12 @@ int DirectoryWatch::AddWatch(const std::string& directory) {
   } catch (const Failure&) {
     return -1;
   }
-  return inotify_add_watch(fd_, native.c_str(), kWatchMask);
+  const int wd = calls_.add_watch(fd_, native.c_str(), kWatchMask);
+  // Gone again since it was found: missing, as before. Of two refused, the first is told.
+  if (wd < 0 && errno != ENOENT && errno != ENOTDIR && !refusal_) {
+    refusal_.emplace(errno, directory);
+  }
+  return wd;
 }
 
 void DirectoryWatch::Forget(int wd) {
@@ -89,13 +120,21 @@ void DirectoryWatch::Watch(const std::string& last_read_directory,
   Forget(conference_wd_);
   last_read_directory_ = last_read_directory;
   conference_directory_ = conference_directory;
+  refusal_.reset();  // other directories start their tries afresh
   Rewatch();
 }
 
 bool DirectoryWatch::Rewatch() {
+  const bool refused_before = refusal_.has_value();
+  refusal_.reset();
   // One directory for both gives one watch: inotify hands out the same descriptor.
   if (last_read_wd_ < 0) last_read_wd_ = AddWatch(last_read_directory_);
   if (conference_wd_ < 0) conference_wd_ = AddWatch(conference_directory_);
+  if (!refusal_) {
+    retry_seconds_ = kFirstRetrySeconds;
+  } else if (refused_before) {
+    retry_seconds_ = std::min(2 * retry_seconds_, kLastRetrySeconds);
+  }
   return complete();
 }
 

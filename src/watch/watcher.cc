@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,6 @@ namespace zota {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// How often a directory that went away is looked for: only while it is away.
-constexpr auto kRewatchInterval = std::chrono::seconds(1);
 
 std::string TimeStamp(Clock& clock) {
   LocalTime t = clock.Now();
@@ -79,7 +77,7 @@ void CheckSetUp(RunContext& context) {
 class Watcher {
  public:
   Watcher(RunContext& context, const WatchOptions& options, Configuration config, std::ostream& out,
-          std::ostream& err)
+          std::ostream& err, InotifyCalls inotify)
       : context_(context),
         settle_(std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(options.settle_seconds))),
@@ -88,7 +86,8 @@ class Watcher {
         out_(out),
         err_(err),
         catch_up_(
-            std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory)) {}
+            std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory)),
+        watch_(std::move(inotify)) {}
 
   int Run();
 
@@ -97,6 +96,12 @@ class Watcher {
   void SayWatching();
   // One catch-up, with its line and messages. False when it failed as a whole.
   bool RunCatchUp();
+  // A catch-up; what it could not finish is tried again after the settle time.
+  void CatchUpOrRetry();
+  // Tries again to watch what is not watched, and says what came of it.
+  void Rewatch(SteadyClock::time_point now);
+  // A refusal of inotify's is said once, however often the tries meet it, and so is its end.
+  void SayRefusal();
   void Reload();
   void TakeEvents(const DirectoryEvents& events);
   int PollTimeout() const;
@@ -114,6 +119,8 @@ class Watcher {
   std::optional<SteadyClock::time_point> rewatch_at_;
   BoardState reported_state_ = BoardState::kReady;
   std::string reported_failure_;
+  std::set<std::string> reported_user_failures_;
+  std::string reported_refusal_;
 };
 
 void Watcher::SayWatching() {
@@ -138,11 +145,49 @@ bool Watcher::RunCatchUp() {
   reported_failure_.clear();
   if (result.state != reported_state_) Say(StateMessage(result.state, *catch_up_));
   reported_state_ = result.state;
-  for (const Failure& failure : result.failures) Say(failure.ReportLine());
+  // A user whose tally failed is tried again after each settle time: said once while it fails.
+  std::set<std::string> user_failures;
+  for (const Failure& failure : result.failures) {
+    if (reported_user_failures_.count(failure.ReportLine()) == 0) Say(failure.ReportLine());
+    user_failures.insert(failure.ReportLine());
+  }
+  reported_user_failures_ = std::move(user_failures);
   if (!result.replaced.empty()) {
     out_ << TimeStamp(context_.clock) << " " << ReplacedLine(result) << std::endl;
   }
   return true;
+}
+
+void Watcher::CatchUpOrRetry() {
+  // A board that is not all there is waited for by the watch, not by polling it.
+  if (!RunCatchUp() || (reported_state_ == BoardState::kReady && catch_up_->pending())) {
+    settle_end_ = SteadyClock::now() + settle_;
+  }
+}
+
+void Watcher::SayRefusal() {
+  const InotifyRefused* refusal = watch_.refusal();
+  // A directory that is only missing now is said by the catch-up; the end is said when watched.
+  if (refusal == nullptr && !watch_.complete()) return;
+  const std::string line = refusal != nullptr ? refusal->line() : "";
+  if (line == reported_refusal_) return;
+  if (refusal != nullptr) {
+    Say(line + "; trying again, less often each time, up to once a minute");
+  } else {
+    Say("the board's directories are watched now");
+  }
+  reported_refusal_ = line;
+}
+
+void Watcher::Rewatch(SteadyClock::time_point now) {
+  rewatch_at_.reset();
+  bool had_missing = !watch_.complete();
+  if (watch_.Rewatch() && had_missing) {
+    // Back: whatever happened meanwhile is found by reading everything again.
+    catch_up_->EverythingChanged();
+    settle_end_ = now + settle_;
+  }
+  SayRefusal();
 }
 
 void Watcher::Reload() {
@@ -162,6 +207,7 @@ void Watcher::Reload() {
   watch_.Watch(config_.last_read_directory, config_.conference_directory);
   settle_end_ = SteadyClock::now() + settle_;
   SayWatching();
+  SayRefusal();
 }
 
 void Watcher::TakeEvents(const DirectoryEvents& events) {
@@ -182,12 +228,17 @@ int Watcher::PollTimeout() const {
 }
 
 int Watcher::Run() {
-  // Watched before the first catch-up, so that a change during it is not missed.
+  // Watched before the first catch-up, so that a change during it is not missed. A directory
+  // missing is waited for, but one inotify refuses now would be refused until the sysop acts:
+  // a watcher that says it watches must be able to.
   watch_.Watch(config_.last_read_directory, config_.conference_directory);
-  RunCatchUp();
+  if (watch_.refusal() != nullptr) throw *watch_.refusal();
+  CatchUpOrRetry();
   SayWatching();
   while (true) {
-    if (!watch_.complete() && !rewatch_at_) rewatch_at_ = SteadyClock::now() + kRewatchInterval;
+    if (!watch_.complete() && !rewatch_at_) {
+      rewatch_at_ = SteadyClock::now() + std::chrono::seconds(watch_.retry_seconds());
+    }
     pollfd fds[2] = {{watch_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     poll(fds, 2, PollTimeout());
 
@@ -199,18 +250,10 @@ int Watcher::Run() {
       return 0;
     }
     const SteadyClock::time_point now = SteadyClock::now();
-    if (rewatch_at_ && now >= *rewatch_at_) {
-      rewatch_at_.reset();
-      bool had_missing = !watch_.complete();
-      if (watch_.Rewatch() && had_missing) {
-        // Back: whatever happened meanwhile is found by reading everything again.
-        catch_up_->EverythingChanged();
-        settle_end_ = now + settle_;
-      }
-    }
+    if (rewatch_at_ && now >= *rewatch_at_) Rewatch(now);
     if (settle_end_ && now >= *settle_end_) {
       settle_end_.reset();
-      if (!RunCatchUp()) settle_end_ = SteadyClock::now() + settle_;
+      CatchUpOrRetry();
     }
   }
 }
@@ -237,7 +280,7 @@ int RunOnce(RunContext& context, const Configuration& config, std::ostream& out,
 }  // namespace
 
 int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, InotifyCalls inotify) {
   // The watcher's screen is never shown: a catch-up that waits for another run says so where
   // the watcher's other messages go.
   context.lock_notice = [&err](std::string_view line) {
@@ -253,8 +296,11 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
       return 255;
     }
     if (options.once) return RunOnce(context, config, out, err);
-    Watcher watcher(context, options, std::move(config), out, err);
+    Watcher watcher(context, options, std::move(config), out, err, std::move(inotify));
     return watcher.Run();
+  } catch (const InotifyRefused& refusal) {
+    err << "zota-watch: " << refusal.line() << std::endl;
+    return 255;
   } catch (const Failure& failure) {
     err << "zota-watch: " << failure.ReportLine() << std::endl;
     return 255;

@@ -6,15 +6,17 @@
 #include <ostream>
 
 #include "context/run_context.h"
+#include "watch/directory_watch.h"
 #include "watch/watch_options.h"
 
 namespace zota {
 
 // Runs in context.caller_directory. Lines about catch-ups go to `out`, failures and messages
 // about the board to `err`. Returns the exit code: 0 when done (after SIGTERM or SIGINT when
-// watching), 255 after a failure that ends it (no ZOTA.CFG, no ZOTADATE, a failed --once).
+// watching), 255 after a failure that ends it (no ZOTA.CFG, no ZOTADATE, a failed --once,
+// inotify refusing at start). `inotify` is the seam of the calls the kernel may refuse.
 int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, InotifyCalls inotify = InotifyCalls());
 
 }  // namespace zota
 

@@ -245,6 +245,38 @@ TEST_F(ZotaWatchTest, SighupReadsZotaCfgAgain) {
       << watcher.Out();
 }
 
+// The kernel's own refusals, as a user out of inotify watches or instances meets them.
+TEST_F(ZotaWatchTest, InotifyRefusingAtStartIsAFailureNamingTheLimit) {
+  if (RunBinary({"strace", {"-o", "/dev/null", "true"}}).exit_code != 0) {
+    GTEST_SKIP() << "no strace that can trace here, to make inotify refuse";
+  }
+  CreateBoards(3, 1);
+  struct Case {
+    const char* inject;
+    std::string err;
+  } cases[] = {
+      {"inotify_add_watch:error=ENOSPC",
+       "zota-watch: cannot watch " + watched_.board +
+           ": no inotify watch is left for this user (raise fs.inotify.max_user_watches)\n"},
+      {"inotify_init1:error=EMFILE",
+       "zota-watch: cannot start inotify: no inotify instance is left for this user (raise "
+       "fs.inotify.max_user_instances)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inject);
+    BinaryRun traced{"strace",
+                     {"-f", "-o", "/dev/null", "-e", std::string("inject=") + c.inject,
+                      ZOTA_WATCH_BINARY, "--settle", kSettle},
+                     watched_.caller};
+    // A sanitizer build's leak check cannot run under ptrace, and says so on standard error.
+    traced.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    BinaryResult run = RunBinary(traced);
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 // What it says and how it ends when it cannot start, and --once.
 TEST_F(ZotaWatchTest, RefusesWithoutSetupAndTakesOnlyItsOptions) {
   const std::string usage =
