@@ -30,9 +30,9 @@ Configuration ReadConfiguration(RunContext& context, ConfigurationFile& file) {
   TextReader reader(WithDosLineEnds(context.files.ReadFile(file.name)), file.name);
   // Item 2 is never used; reading it at double precision keeps a stray large value from
   // stopping every run with an overflow.
-  static constexpr ItemKind kKinds[kConfigurationItems] = {
-      ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
-      ItemKind::kText, ItemKind::kText,   ItemKind::kText};
+  static constexpr ItemKind kKinds[kConfigurationItems] = {ItemKind::kText, ItemKind::kDouble,
+                                                           ItemKind::kText, ItemKind::kText,
+                                                           ItemKind::kText, ItemKind::kText};
   std::vector<Item> items;
   items.reserve(kConfigurationItems);
   for (ItemKind kind : kKinds) {

@@ -39,14 +39,12 @@ int NothingToDo(RunContext& context) {
 void PrintSettingHint(Screen& screen, const SettingHint& hint) {
   screen.Print(hint.setting);
   if (!hint.cause.empty()) {
-    const std::size_t room = static_cast<std::size_t>(Screen::kColumns - screen.column() + 1);
-    if (screen.column() != 1) {
-      if (hint.cause.size() + 1 <= room) {
-        screen.Print(" ");
-      } else {
-        screen.NewLine();
-      }
+    // The columns left on the row, the cursor's own included.
+    const int room = Screen::kColumns - screen.column() + 1;
+    if (screen.column() != 1 && hint.cause.size() + 1 > static_cast<std::size_t>(room)) {
+      screen.NewLine();
     }
+    if (screen.column() != 1) screen.Print(" ");
     screen.Print(hint.cause);
   }
   screen.NewLine();

@@ -101,10 +101,12 @@ TEST_F(DriverTest, ConfigurationFailuresEndWithTheFailureReport) {
       {"a\r\n1\r\nb\r\nc\r\nd\r\n",
        "Input past end of file",
        {"ZOTA.CFG holds 5 items, not six. Item 6 (the user directory) is missing."}},
-      {"a, 1", "Input past end of file",
+      {"a, 1",
+       "Input past end of file",
        {"ZOTA.CFG holds 2 items, not six.",
         "Item 3 (the report file) and the items after it are missing."}},
-      {"", "Input past end of file",
+      {"",
+       "Input past end of file",
        {"ZOTA.CFG holds no items, not six.",
         "Item 1 (the board's name) and the items after it are missing."}},
   };
@@ -115,8 +117,7 @@ TEST_F(DriverTest, ConfigurationFailuresEndWithTheFailureReport) {
     screen_ = Screen();
     keyboard_.Type("x");
     EXPECT_EQ(Run("/?"), 255);
-    std::vector<std::string> expected = {std::string(c.text) + ": " + caller_dir_ +
-                                         "\\ZOTA.CFG"};
+    std::vector<std::string> expected = {std::string(c.text) + ": " + caller_dir_ + "\\ZOTA.CFG"};
     expected.insert(expected.end(), c.hint_rows.begin(), c.hint_rows.end());
     expected.push_back("Press any key to return to system");
     expected.resize(Screen::kRows);

@@ -1,7 +1,5 @@
 #include "driver/setting_hint.h"
 
-#include <cctype>
-
 #include "host/record_layout.h"
 
 namespace zota {
@@ -65,7 +63,9 @@ int ItemOfName(std::string_view name, const ConfigurationFile& file) {
 }
 
 bool StartsWithDrive(std::string_view text) {
-  return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
+  if (text.size() < 2 || text[1] != ':') return false;
+  const char letter = text[0];
+  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
 std::string Cause(const Failure& failure, const ConfigurationFile& file, int item) {
@@ -73,8 +73,8 @@ std::string Cause(const Failure& failure, const ConfigurationFile& file, int ite
   const std::string& text = file.items[item - 1];
   if (StartsWithDrive(text)) {
     const std::string drive = text.substr(0, 2);
-    return "\"" + drive + "\" is a DOS drive: give the Linux directory that the emulator shows as " +
-           drive;
+    return "\"" + drive +
+           "\" is a DOS drive: give the Linux directory that the emulator shows as " + drive;
   }
   for (int before = 1; before <= item; ++before) {
     if (file.items[before - 1].empty()) {

@@ -249,8 +249,8 @@ int Watcher::Run() {
   }
 }
 
-int RunOnce(RunContext& context, const Configuration& config,
-            const ConfigurationFile& config_file, std::ostream& out, std::ostream& err) {
+int RunOnce(RunContext& context, const Configuration& config, const ConfigurationFile& config_file,
+            std::ostream& out, std::ostream& err) {
   CatchUp catch_up(config.conference_directory, config.last_read_directory);
   CatchUpResult result = catch_up.Run(context);
   // As /ALL: a board without one last-read file is a failure, not a board of zeros.
