@@ -94,7 +94,8 @@ TEST_F(LogOnSnapshotTest, NoWholeWhoIsOnRecordFailsAndTheNextLogOffFindsNoUser) 
     ExpectTitleRows();
     EXPECT_EQ(Row(4), "Reading User.");
     EXPECT_EQ(Row(5), c.failure + board_.user_dir() + "\\SFWHOSON.DAT");
-    EXPECT_EQ(Row(6), "Press any key to return to system");
+    EXPECT_EQ(Row(6), "ZOTA.CFG item 6 (the user directory) is \"" + board_.user_dir() + "\".");
+    EXPECT_EQ(Row(7), "Press any key to return to system");
     EXPECT_EQ(ReadOwn("ZOTA.WHO"), "");
     EXPECT_EQ(NativeFileExists(WhoIsOnPath()), c.bytes >= 0);
 

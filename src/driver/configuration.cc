@@ -21,12 +21,24 @@ std::string WithDosLineEnds(const std::string& content) {
 }  // namespace
 
 Configuration ReadConfiguration(RunContext& context) {
-  std::string name = JoinName(CurrentDirectoryPath(context), kConfigurationFile);
-  TextReader reader(WithDosLineEnds(context.files.ReadFile(name)), name);
+  ConfigurationFile file;
+  return ReadConfiguration(context, file);
+}
+
+Configuration ReadConfiguration(RunContext& context, ConfigurationFile& file) {
+  file = ConfigurationFile{JoinName(CurrentDirectoryPath(context), kConfigurationFile), {}};
+  TextReader reader(WithDosLineEnds(context.files.ReadFile(file.name)), file.name);
   // Item 2 is never used; reading it at double precision keeps a stray large value from
   // stopping every run with an overflow.
-  auto items = reader.ReadItems({ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
-                                 ItemKind::kText, ItemKind::kText, ItemKind::kText});
+  static constexpr ItemKind kKinds[kConfigurationItems] = {ItemKind::kText, ItemKind::kDouble,
+                                                           ItemKind::kText, ItemKind::kText,
+                                                           ItemKind::kText, ItemKind::kText};
+  std::vector<Item> items;
+  items.reserve(kConfigurationItems);
+  for (ItemKind kind : kKinds) {
+    items.push_back(reader.ReadItem(kind));
+    file.items.push_back(items.back().text);
+  }
   Configuration config;
   config.board_name = items[0].text;
   config.unused_number = items[1].number;

@@ -3,12 +3,15 @@
 #define ZOTA_DRIVER_CONFIGURATION_H_
 
 #include <string>
+#include <vector>
 
 #include "context/run_context.h"
 
 namespace zota {
 
 constexpr std::string_view kConfigurationFile = "ZOTA.CFG";
+// How many items ZOTA.CFG must hold; items after them are not read.
+constexpr int kConfigurationItems = 6;
 
 struct Configuration {
   std::string board_name;    // item 1: read and not used by `zota`
@@ -19,9 +22,19 @@ struct Configuration {
   std::string user_directory;
 };
 
+// ZOTA.CFG as it was read, for the messages that name a setting: its name as formed, and its
+// items as written (item 2 as the text its number was read from), as many as it holds up to
+// six. Nothing read yet: an empty name.
+struct ConfigurationFile {
+  std::string name;
+  std::vector<std::string> items;
+};
+
 // Reads ZOTA.CFG from the caller directory: Failure 53 (kFileNotFound) when it is missing, 62
 // (kInputPastEndOfFile) when it holds fewer than six items.
 Configuration ReadConfiguration(RunContext& context);
+// The same, keeping in `file` what was read, also when the reading fails (as far as it got).
+Configuration ReadConfiguration(RunContext& context, ConfigurationFile& file);
 
 }  // namespace zota
 

@@ -147,7 +147,8 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        [](T& t) { t.WriteOwn("ZOTA.CFG", ""); },
        {"/R"},
        255,
-       "Input past end of file: {caller}\\ZOTA.CFG\nPress any key to return to system",
+       "Input past end of file: {caller}\\ZOTA.CFG\nZOTA.CFG holds no items, not six.\nItem 1 (the "
+       "board's name) and the items after it are missing.\nPress any key to return to system",
        none},
       {"ZOTA.CFG binary",
        [&](T& t) { t.WriteOwn("ZOTA.CFG", binary); },

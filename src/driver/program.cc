@@ -1,12 +1,14 @@
 #include "driver/program.h"
 
 #include <new>
+#include <optional>
 
 #include "calls/all_callers_tally.h"
 #include "calls/log_off_tally.h"
 #include "calls/log_on_snapshot.h"
 #include "console/colors.h"
 #include "console/keyboard_question.h"
+#include "driver/setting_hint.h"
 #include "driver/title.h"
 #include "maint/reset.h"
 #include "maint/setup.h"
@@ -33,15 +35,35 @@ int NothingToDo(RunContext& context) {
   return 0;
 }
 
-int ShowFailureReport(RunContext& context, const Failure& failure) {
+// The cause goes on the setting's row when it fits there whole, else on the next row.
+void PrintSettingHint(Screen& screen, const SettingHint& hint) {
+  screen.Print(hint.setting);
+  if (!hint.cause.empty()) {
+    // The columns left on the row, the cursor's own included.
+    const int room = Screen::kColumns - screen.column() + 1;
+    if (screen.column() != 1 && hint.cause.size() + 1 > static_cast<std::size_t>(room)) {
+      screen.NewLine();
+    }
+    if (screen.column() != 1) screen.Print(" ");
+    screen.Print(hint.cause);
+  }
+  screen.NewLine();
+}
+
+int ShowFailureReport(RunContext& context, const Failure& failure,
+                      const ConfigurationFile& config_file) {
   Screen& screen = context.screen;
+  const std::optional<SettingHint> hint =
+      FindSettingHint(failure, config_file, context.caller_directory);
   if (screen.column() != 1) screen.NewLine();
   screen.Print(failure.ReportLine());
   screen.NewLine();
+  if (hint) PrintSettingHint(screen, *hint);
   screen.Print("Press any key to return to system");
   screen.NewLine();
   WaitForKey(screen, context.keyboard);
   context.TellStandardError(failure.ReportLine());
+  if (hint) context.TellStandardError(hint->Line());
   return 255;
 }
 
@@ -116,17 +138,18 @@ int RunProgram(RunContext& context, std::string_view command_tail) {
 int RunProgram(RunContext& context, std::string_view command_tail,
                const std::function<std::string()>& find_caller_directory) {
   int exit_code = 0;
+  ConfigurationFile config_file;
   try {
     try {
       context.screen.ClearWindow();
       context.caller_directory = find_caller_directory();
-      Configuration config = ReadConfiguration(context);
+      Configuration config = ReadConfiguration(context, config_file);
       exit_code = RunSwitch(context, config, MakeSwitch(command_tail));
     } catch (const std::bad_alloc&) {
       throw Failure(kOutOfMemory);
     }
   } catch (const Failure& failure) {
-    exit_code = ShowFailureReport(context, failure);
+    exit_code = ShowFailureReport(context, failure, config_file);
   }
   context.screen.Flush();
   return exit_code;

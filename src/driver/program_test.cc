@@ -95,19 +95,35 @@ TEST_F(DriverTest, ConfigurationFailuresEndWithTheFailureReport) {
   static const struct {
     const char* content;  // nullptr: no ZOTA.CFG at all
     const char* text;
+    std::vector<std::string> hint_rows;
   } cases[] = {
-      {nullptr, "File not found"},
-      {"a\r\n1\r\nb\r\nc\r\nd\r\n", "Input past end of file"},
-      {"", "Input past end of file"},
+      {nullptr, "File not found", {}},
+      {"a\r\n1\r\nb\r\nc\r\nd\r\n",
+       "Input past end of file",
+       {"ZOTA.CFG holds 5 items, not six. Item 6 (the user directory) is missing."}},
+      {"a, 1",
+       "Input past end of file",
+       {"ZOTA.CFG holds 2 items, not six.",
+        "Item 3 (the report file) and the items after it are missing."}},
+      {"",
+       "Input past end of file",
+       {"ZOTA.CFG holds no items, not six.",
+        "Item 1 (the board's name) and the items after it are missing."}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.content == nullptr ? "no ZOTA.CFG" : c.content);
     std::remove((caller_dir_ + "/ZOTA.CFG").c_str());
     if (c.content != nullptr) WriteOwn("ZOTA.CFG", c.content);
     screen_ = Screen();
     keyboard_.Type("x");
     EXPECT_EQ(Run("/?"), 255);
-    EXPECT_EQ(Row(1), std::string(c.text) + ": " + caller_dir_ + "\\ZOTA.CFG");
-    EXPECT_EQ(Row(2), "Press any key to return to system");
+    std::vector<std::string> expected = {std::string(c.text) + ": " + caller_dir_ + "\\ZOTA.CFG"};
+    expected.insert(expected.end(), c.hint_rows.begin(), c.hint_rows.end());
+    expected.push_back("Press any key to return to system");
+    expected.resize(Screen::kRows);
+    std::vector<std::string> rows;
+    for (int row = 1; row <= Screen::kRows; ++row) rows.push_back(Row(row));
+    EXPECT_EQ(rows, expected);
     EXPECT_EQ(keyboard_.Remaining(), "") << "the report waits for a key";
   }
 }

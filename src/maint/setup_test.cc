@@ -289,7 +289,14 @@ TEST_F(SetupTest, MissingLastReadDirectoryEndsWithTheFailureReport) {
   EXPECT_EQ(RunSetup(""), 255);
   EXPECT_EQ(Row(3), "Opening " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
   EXPECT_EQ(Row(4), "Path not found: " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
-  EXPECT_EQ(Row(5), "Press any key to return to system");
+  // The setting that named the directory, run on by the screen's line rule past column 80.
+  const std::string hint =
+      "ZOTA.CFG item 5 (the last-read directory) is \"" + caller_dir_ + "/nowhere\".";
+  int row = 5;
+  for (std::size_t at = 0; at < hint.size(); at += Screen::kColumns) {
+    EXPECT_EQ(Row(row++), hint.substr(at, Screen::kColumns));
+  }
+  EXPECT_EQ(Row(row), "Press any key to return to system");
   EXPECT_EQ(OwnFileNames(), std::vector<std::string>{"ZOTA.CFG"});
 }
 

@@ -46,6 +46,12 @@ std::string_view FailureText(int code) {
 Failure::Failure(int code, std::string file)
     : std::runtime_error(std::string(FailureText(code))), code_(code), file_(std::move(file)) {}
 
+Failure Failure::ReadOnlyFileSystem(std::string file) {
+  Failure failure(kPermissionDenied, std::move(file));
+  failure.read_only_file_system_ = true;
+  return failure;
+}
+
 std::string Failure::ReportLine() const {
   std::string line(FailureText(code_));
   if (!file_.empty()) line += ": " + file_;

@@ -45,9 +45,13 @@ std::string_view FailureText(int code);
 class Failure : public std::runtime_error {
  public:
   explicit Failure(int code, std::string file = "");
+  // 70 (kPermissionDenied) for a change refused because the file system holding `file` is
+  // mounted read-only: the code alone would send the sysop to the file modes.
+  static Failure ReadOnlyFileSystem(std::string file);
 
   int code() const { return code_; }
   const std::string& file() const { return file_; }
+  bool read_only_file_system() const { return read_only_file_system_; }
 
   // The first line of the failure report: the text, then ": " and the file where there is one.
   std::string ReportLine() const;
@@ -55,6 +59,7 @@ class Failure : public std::runtime_error {
  private:
   int code_;
   std::string file_;
+  bool read_only_file_system_ = false;
 };
 
 // A symbolic link found where one of the program's own files should be (75, naming it). The

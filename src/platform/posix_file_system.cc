@@ -31,6 +31,7 @@ constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(int error, const std::string& name) {
+  if (error == EROFS) throw Failure::ReadOnlyFileSystem(name);
   throw Failure(FailureCodeForErrno(error), name);
 }
 

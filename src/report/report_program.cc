@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "context/run_context.h"
 #include "driver/configuration.h"
+#include "driver/setting_hint.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "report/bulletin.h"
@@ -42,16 +43,15 @@ std::string WriteReport(const ReportFigures& figures, ReportFormat format) {
   return {};
 }
 
+// `config_file` keeps what was read of ZOTA.CFG, for the hint after a failure.
 void Report(FileSystem& files, Clock& clock, const std::string& current_directory,
-            const ReportOptions& options, ReportResult& result) {
+            const std::string& caller_directory, const ReportOptions& options,
+            ConfigurationFile& config_file, ReportResult& result) {
   // The report shows nothing on a screen and asks nothing; the shared steps take a run context.
   Screen screen;
   NoKeyboard keyboard;
-  RunContext context{files, screen, keyboard, clock,
-                     options.directory.empty()
-                         ? current_directory
-                         : FromDirectory(current_directory, options.directory)};
-  Configuration config = ReadConfiguration(context);
+  RunContext context{files, screen, keyboard, clock, caller_directory};
+  Configuration config = ReadConfiguration(context, config_file);
   std::string report = WriteReport(GatherReportFigures(context, config, options), options.format);
   if (options.output.empty()) {
     result.standard_output = std::move(report);
@@ -82,9 +82,13 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
     result.standard_output = kVersion;
     return result;
   }
+  const std::string caller_directory = options.directory.empty()
+                                           ? current_directory
+                                           : FromDirectory(current_directory, options.directory);
+  ConfigurationFile config_file;
   try {
     try {
-      Report(files, clock, current_directory, options, result);
+      Report(files, clock, current_directory, caller_directory, options, config_file, result);
     } catch (const std::bad_alloc&) {
       throw Failure(kOutOfMemory);
     }
@@ -92,6 +96,9 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
     result.exit_code = 255;
     result.standard_output.clear();
     result.standard_error = failure.ReportLine() + "\n";
+    if (auto hint = FindSettingHint(failure, config_file, caller_directory)) {
+      result.standard_error += "zota-report: " + hint->Line() + "\n";
+    }
   }
   return result;
 }

@@ -20,7 +20,8 @@ struct ReportResult {
 // One whole run with the arguments after the program's name, started in `current_directory`
 // (an absolute path; relative names of --dir and --output are taken from it). Exit code 0; 2
 // for a bad command line (a usage line on standard error); 255 for a failure, whose report line
-// is on standard error, with no output written.
+// is on standard error (with the line naming the setting of ZOTA.CFG its name came from, where
+// it did), with no output written.
 ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
                        const std::vector<std::string>& arguments);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/error_stream.h"
 #include "testing/stats_fixture.h"
 #include "textio/printed_number.h"
 
@@ -322,15 +323,14 @@ TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
   EXPECT_EQ(result.standard_error, "File not found: " + elsewhere + "\\ZOTA.CFG\n");
 }
 
-// The failure line of a `zota /C3` run: the row above "Press any key to return to system".
-std::string FailureLineOf(const SnapshotKeyboard& keys) {
-  const Screen& screen = keys.screens().back();
-  for (int row = 2; row <= Screen::kRows; ++row) {
-    if (screen.TrimmedRow(row) == "Press any key to return to system") {
-      return screen.TrimmedRow(row - 1);
-    }
+// What a `zota /C3` run that failed says on standard error, as zota-report says it: the failure
+// line, then the setting's hint, if any, after the program's name.
+std::string AsReportSaysIt(const std::vector<std::string>& zota_lines) {
+  std::string text;
+  for (std::size_t i = 0; i < zota_lines.size(); ++i) {
+    text += (i == 0 ? "" : "zota-report: ") + zota_lines[i] + "\n";
   }
-  return "";
+  return text;
 }
 
 TEST_F(ReportTest, BadInputFailsAsInTheStatisticsAndWritesNothing) {
@@ -361,15 +361,18 @@ TEST_F(ReportTest, BadInputFailsAsInTheStatisticsAndWritesNothing) {
     const std::string bulletin = temp_.path() + "/BULLETIN.TXT";
     WriteNativeFile(bulletin, "last month's\r\n");
 
+    RecordedErrorStream zota_errors;
+    stats_context_.error_stream = &zota_errors;
     ASSERT_EQ(RunStats("/C3"), 255) << c.what;
-    const std::string zota_line = FailureLineOf(keys_);
-    ASSERT_FALSE(zota_line.empty()) << c.what;
+    stats_context_.error_stream = nullptr;
+    ASSERT_FALSE(zota_errors.lines().empty()) << c.what;
 
     for (const char* format : {"ascii", "ansi", "csv", "json", "html"}) {
       ReportResult result = RunReportWith({"--format", format});
       EXPECT_EQ(result.exit_code, 255) << c.what;
       EXPECT_EQ(result.standard_output, "") << c.what;
-      EXPECT_EQ(result.standard_error, zota_line + "\n") << c.what << ", " << format;
+      EXPECT_EQ(result.standard_error, AsReportSaysIt(zota_errors.lines()))
+          << c.what << ", " << format;
     }
     ReportResult result = RunReportWith({"--output", bulletin});
     EXPECT_EQ(result.exit_code, 255) << c.what;

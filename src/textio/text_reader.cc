@@ -103,16 +103,15 @@ class ItemScanner {
   std::size_t at_;
 };
 
-// One item from the scanner's position, its separator consumed. The scanner must not stand at
-// the end. `number_text` receives the text a number item was read from.
-Item ScanItem(ItemScanner& in, std::string_view text, ItemKind kind, std::string* number_text) {
+// One item from the scanner's position, its separator not yet consumed. The scanner must not
+// stand at the end.
+Item ScanItem(ItemScanner& in, std::string_view text, ItemKind kind) {
   Item item;
   if (!IsNumberKind(kind)) {
     item.text = text[in.at()] == '"' ? in.QuotedText() : in.UnquotedText();
   } else {
-    std::string digits = in.NumberText();
-    item.number = ToKind(TextToNumber(digits), kind);
-    if (number_text != nullptr) *number_text = std::move(digits);
+    item.text = in.NumberText();
+    item.number = ToKind(TextToNumber(item.text), kind);
   }
   return item;
 }
@@ -152,7 +151,7 @@ Item TextReader::ReadItem(ItemKind kind) {
   }
   Item item;
   try {
-    item = ScanItem(in, text, kind, nullptr);
+    item = ScanItem(in, text, kind);
   } catch (const Failure& failure) {
     throw Failure(failure.code(), name_);
   }
@@ -172,12 +171,11 @@ std::optional<Item> ReadAnswerItem(std::string_view line, ItemKind kind) {
   ItemScanner in(line, 0);
   in.SkipBlanks();
   if (in.AtEnd()) return Item{};
-  std::string number_text;
-  Item item = ScanItem(in, line, kind, &number_text);
-  if (IsNumberKind(kind) && !number_text.empty()) {
+  Item item = ScanItem(in, line, kind);
+  if (IsNumberKind(kind) && !item.text.empty()) {
     // The whole item must be the number: letters after it or in its place do not fit.
-    const NumberScan scan = ScanNumber(number_text);
-    const std::string_view rest = std::string_view(number_text).substr(scan.length);
+    const NumberScan scan = ScanNumber(item.text);
+    const std::string_view rest = std::string_view(item.text).substr(scan.length);
     const bool only_blanks = std::all_of(rest.begin(), rest.end(), [](char c) {
       return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     });

@@ -14,7 +14,8 @@ namespace zota {
 
 enum class ItemKind { kText, kInteger16, kInteger32, kSingle, kDouble };
 
-// One item read: its text (a text item) or its number, already converted to the item's kind.
+// One item read: its number, already converted to the item's kind, and its text: a text item's
+// text, or the text a number was read from (empty when the item was).
 struct Item {
   std::string text;
   double number = 0;

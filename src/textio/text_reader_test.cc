@@ -144,7 +144,7 @@ TEST(TextReaderTest, SixConfigurationItemsOnOneLineOrOnSix) {
   const std::vector<ItemKind> kinds = {ItemKind::kText, ItemKind::kDouble, ItemKind::kText,
                                        ItemKind::kText, ItemKind::kText,   ItemKind::kText};
   const std::vector<std::string> expected_texts = {
-      "MY BBS", "", "C:\\ZOTA\\REPORT.TXT", "C:\\BBS", "C:\\BBS\\MSGS", "C:\\BBS, USERS"};
+      "MY BBS", "3", "C:\\ZOTA\\REPORT.TXT", "C:\\BBS", "C:\\BBS\\MSGS", "C:\\BBS, USERS"};
   for (const std::string& content :
        {"MY BBS, 3 ,C:\\ZOTA\\REPORT.TXT,C:\\BBS,C:\\BBS\\MSGS,\"C:\\BBS, USERS\"\r\n"s,
         "MY BBS\r\n3\r\nC:\\ZOTA\\REPORT.TXT\r\nC:\\BBS\r\nC:\\BBS\\MSGS\r\n\"C:\\BBS, USERS\"\r\n"

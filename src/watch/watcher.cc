@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "driver/configuration.h"
+#include "driver/setting_hint.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
@@ -68,6 +69,16 @@ std::string StateMessage(BoardState state, const CatchUp& catch_up) {
   return "the board's files are there again; counting goes on";
 }
 
+// The failure's line, then the hint naming the setting its name came from, where there is one.
+void TellFailure(std::ostream& err, const Failure& failure, const ConfigurationFile& config_file,
+                 std::string_view caller_directory, std::string_view after = "") {
+  err << "zota-watch: " << failure.ReportLine() << after << '\n';
+  if (auto hint = FindSettingHint(failure, config_file, caller_directory)) {
+    err << "zota-watch: " << hint->Line() << '\n';
+  }
+  err.flush();
+}
+
 // Setup has to have made the tallies: without ZOTADATE a watcher would make them one by one.
 void CheckSetUp(RunContext& context) {
   std::string date = context.OwnFile(kResetDateFile);
@@ -76,13 +87,14 @@ void CheckSetUp(RunContext& context) {
 
 class Watcher {
  public:
-  Watcher(RunContext& context, const WatchOptions& options, Configuration config, std::ostream& out,
-          std::ostream& err, InotifyCalls inotify)
+  Watcher(RunContext& context, const WatchOptions& options, Configuration config,
+          ConfigurationFile config_file, std::ostream& out, std::ostream& err, InotifyCalls inotify)
       : context_(context),
         settle_(std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(options.settle_seconds))),
         settle_seconds_(options.settle_seconds),
         config_(std::move(config)),
+        config_file_(std::move(config_file)),
         out_(out),
         err_(err),
         catch_up_(
@@ -93,6 +105,12 @@ class Watcher {
 
  private:
   void Say(const std::string& message) { err_ << "zota-watch: " << message << std::endl; }
+  void SayFailure(const Failure& failure) {
+    TellFailure(err_, failure, config_file_, context_.caller_directory);
+  }
+  // A directory of the board not there: a setting's hint when it tells a likely cause (a DOS
+  // drive, items moved by one), which a directory merely unmounted for a while does not have.
+  void SayDirectoryCause(const std::string& directory);
   void SayWatching();
   // One catch-up, with its line and messages. False when it failed as a whole.
   bool RunCatchUp();
@@ -110,6 +128,7 @@ class Watcher {
   SteadyClock::duration settle_;
   double settle_seconds_;
   Configuration config_;
+  ConfigurationFile config_file_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<CatchUp> catch_up_;
@@ -132,23 +151,36 @@ void Watcher::SayWatching() {
        << Seconds(settle_seconds_) << " s" << std::endl;
 }
 
+void Watcher::SayDirectoryCause(const std::string& directory) {
+  auto hint =
+      FindSettingHint(Failure(kPathNotFound, directory), config_file_, context_.caller_directory);
+  if (hint && !hint->cause.empty()) Say(hint->Line());
+}
+
 bool Watcher::RunCatchUp() {
   CatchUpResult result;
   try {
     result = catch_up_->Run(context_);
   } catch (const Failure& failure) {
     // Said once, however often the retries meet it.
-    if (failure.ReportLine() != reported_failure_) Say(failure.ReportLine());
+    if (failure.ReportLine() != reported_failure_) SayFailure(failure);
     reported_failure_ = failure.ReportLine();
     return false;
   }
   reported_failure_.clear();
-  if (result.state != reported_state_) Say(StateMessage(result.state, *catch_up_));
+  if (result.state != reported_state_) {
+    Say(StateMessage(result.state, *catch_up_));
+    if (result.state == BoardState::kConferenceDirectoryMissing) {
+      SayDirectoryCause(catch_up_->conference_directory());
+    } else if (result.state == BoardState::kLastReadDirectoryMissing) {
+      SayDirectoryCause(catch_up_->last_read_directory());
+    }
+  }
   reported_state_ = result.state;
   // A user whose tally failed is tried again after each settle time: said once while it fails.
   std::set<std::string> user_failures;
   for (const Failure& failure : result.failures) {
-    if (reported_user_failures_.count(failure.ReportLine()) == 0) Say(failure.ReportLine());
+    if (reported_user_failures_.count(failure.ReportLine()) == 0) SayFailure(failure);
     user_failures.insert(failure.ReportLine());
   }
   reported_user_failures_ = std::move(user_failures);
@@ -192,15 +224,17 @@ void Watcher::Rewatch(SteadyClock::time_point now) {
 
 void Watcher::Reload() {
   Configuration config;
+  ConfigurationFile config_file;
   try {
-    config = ReadConfiguration(context_);
+    config = ReadConfiguration(context_, config_file);
   } catch (const Failure& failure) {
-    Say(failure.ReportLine() + "; going on as before");
+    TellFailure(err_, failure, config_file, context_.caller_directory, "; going on as before");
     return;
   }
   bool moved = config.last_read_directory != config_.last_read_directory ||
                config.conference_directory != config_.conference_directory;
   config_ = std::move(config);
+  config_file_ = std::move(config_file);
   if (!moved) return;
   // Another board, or the same one by another way: everything is read again.
   catch_up_ = std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory);
@@ -258,8 +292,8 @@ int Watcher::Run() {
   }
 }
 
-int RunOnce(RunContext& context, const Configuration& config, std::ostream& out,
-            std::ostream& err) {
+int RunOnce(RunContext& context, const Configuration& config, const ConfigurationFile& config_file,
+            std::ostream& out, std::ostream& err) {
   CatchUp catch_up(config.conference_directory, config.last_read_directory);
   CatchUpResult result = catch_up.Run(context);
   // As /ALL: a board without one last-read file is a failure, not a board of zeros.
@@ -269,8 +303,9 @@ int RunOnce(RunContext& context, const Configuration& config, std::ostream& out,
   if (result.state == BoardState::kConferenceDirectoryMissing) {
     throw Failure(kPathNotFound, HostFileName(config.conference_directory, kConferenceFile));
   }
-  for (const Failure& failure : result.failures)
-    err << "zota-watch: " << failure.ReportLine() << '\n';
+  for (const Failure& failure : result.failures) {
+    TellFailure(err, failure, config_file, context.caller_directory);
+  }
   if (!result.replaced.empty()) {
     out << TimeStamp(context.clock) << " " << ReplacedLine(result) << std::endl;
   }
@@ -286,8 +321,9 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
   context.lock_notice = [&err](std::string_view line) {
     err << "zota-watch: " << line << std::endl;
   };
+  ConfigurationFile config_file;
   try {
-    Configuration config = ReadConfiguration(context);
+    Configuration config = ReadConfiguration(context, config_file);
     try {
       CheckSetUp(context);
     } catch (const Failure& failure) {
@@ -295,14 +331,15 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
           << "in " << context.caller_directory << "; run 'zota /S' there first" << std::endl;
       return 255;
     }
-    if (options.once) return RunOnce(context, config, out, err);
-    Watcher watcher(context, options, std::move(config), out, err, std::move(inotify));
+    if (options.once) return RunOnce(context, config, config_file, out, err);
+    Watcher watcher(context, options, std::move(config), std::move(config_file), out, err,
+                    std::move(inotify));
     return watcher.Run();
   } catch (const InotifyRefused& refusal) {
     err << "zota-watch: " << refusal.line() << std::endl;
     return 255;
   } catch (const Failure& failure) {
-    err << "zota-watch: " << failure.ReportLine() << std::endl;
+    TellFailure(err, failure, config_file, context.caller_directory);
     return 255;
   } catch (const std::bad_alloc&) {
     err << "zota-watch: " << Failure(kOutOfMemory).ReportLine() << std::endl;

@@ -327,7 +327,9 @@ TEST_F(ZotaWatchTest, RefusesWithoutSetupAndTakesOnlyItsOptions) {
   {
     WatcherProcess watcher(watched_.caller, {"--once"}, temp_.path());
     EXPECT_EQ(watcher.Wait(), 255);
-    EXPECT_EQ(watcher.Err(), "zota-watch: File not found: " + first + "\n");
+    EXPECT_EQ(watcher.Err(), "zota-watch: File not found: " + first +
+                                 "\nzota-watch: ZOTA.CFG item 5 (the last-read directory) is \"" +
+                                 watched_.board + "\".\n");
   }
   // --dir from elsewhere; --help and --version without ZOTA.CFG.
   ASSERT_EQ(watched_.Board({"create", "--users", "5", "--conferences", "2"}), 0);
