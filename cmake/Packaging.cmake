@@ -14,6 +14,7 @@ foreach(page ${zota_man_pages})
 endforeach()
 
 install(FILES README.md sample/ZOTA.CFG DESTINATION share/doc/zota)
+install(FILES docs/store.md docs/testing.md docs/performance.md DESTINATION share/doc/zota/docs)
 
 # The example unit, for the sysop to edit and enable; installing it enables nothing.
 if(EXISTS ${CMAKE_SOURCE_DIR}/contrib/zota-watch.service)
