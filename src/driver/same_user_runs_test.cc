@@ -137,6 +137,8 @@ class ForcedInterleavingTest : public SameUserRunsTest {
                       std::vector<std::string>(commands[i].begin() + 1, commands[i].end()),
                       caller_dir_};
         run.errors_into_output = true;
+        // A sanitizer build's leak check cannot work under a tracer.
+        run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
         results[i] = RunBinary(run);
       });
     }
