@@ -91,7 +91,7 @@ TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
   }
   const std::string offline_end =
       "install-deps: missing: nlohmann-json3-dev\n"
-      "install-deps: apt-get update and apt-get install failed (is the machine offline?); "
+      "install-deps: apt-get failed (its messages are above; is the machine offline?); "
       "install them (apt-get install nlohmann-json3-dev) and run it again.\n";
   const struct {
     const char* what;

@@ -17,6 +17,10 @@ namespace {
 // directory: nobody cannot run it, and runs its copy.
 TEST(ProgramForNobodyTest, NobodyRunsTheCopyOfAProgramOutOfItsReach) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can become nobody";
+  const std::string temporary = std::filesystem::temp_directory_path().string();
+  if (!NobodyMay(temporary, X_OK)) {
+    GTEST_SKIP() << "nobody cannot reach " << temporary << ", where the copy would lie (TMPDIR)";
+  }
   TempDir private_tree;
   ASSERT_EQ(chmod(private_tree.path().c_str(), 0700), 0);
   const std::string program = private_tree.path() + "/who";
