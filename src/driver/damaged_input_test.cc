@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "testing/error_log_entry.h"
+#include "testing/nobody.h"
 #include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
 namespace {
 
-constexpr uid_t kNobody = 65534;
 // The content of a file the run deletes, and of one whose content the clock decides.
 const std::string kGone = "<gone>";
 const std::string kAnyContent = "<any>";
@@ -88,9 +88,11 @@ class DamagedBoard : public ZotaSite {
     return text;
   }
 
-  // Runs the built program in the caller directory with stdin from /dev/null. As root, the run
-  // becomes nobody so that taken-away permissions count; the files are given to nobody first.
-  BinaryResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+  // Runs `program`, the built program as nobody can run it, in the caller directory with stdin
+  // from /dev/null. As root, the run becomes nobody so that taken-away permissions count; the
+  // files are given to nobody first.
+  BinaryResult Run(const ProgramForNobody& program, const std::vector<std::string>& arguments,
+                   const std::string& input) {
     const bool as_nobody = geteuid() == 0;
     if (as_nobody) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
@@ -98,7 +100,7 @@ class DamagedBoard : public ZotaSite {
       }
       chown(temp_.path().c_str(), kNobody, kNobody);
     }
-    BinaryRun run{ZOTA_BINARY, arguments, caller_dir_};
+    BinaryRun run{program.path(), arguments, caller_dir_};
     if (!input.empty()) run.input = input;
     run.errors_into_output = true;
     run.as_nobody = as_nobody;
@@ -579,6 +581,8 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        none},
   };
 
+  const ProgramForNobody zota(ZOTA_BINARY);
+  if (zota.path().empty()) GTEST_SKIP() << zota.why_not();
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.what);
     // Each case starts from the same board and store.
@@ -587,7 +591,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
     const std::map<std::string, std::string> before = Snapshot(fresh.caller_dir_);
     const std::map<std::string, std::string> board_before = Snapshot(fresh.temp_.path() + "/board");
 
-    const BinaryResult run = fresh.Run(c.arguments, c.input);
+    const BinaryResult run = fresh.Run(zota, c.arguments, c.input);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
     EXPECT_NE(run.out.find(fresh.Expand(c.output)), std::string::npos)
         << "wanted: " << fresh.Expand(c.output) << "\noutput:\n"

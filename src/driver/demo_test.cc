@@ -33,13 +33,22 @@ TEST(DemoTest, PlaysADayAndPrintsTheReport) {
   std::string demo_dir = found[1];
   EXPECT_EQ(demo_dir.rfind(temp.path() + "/", 0), 0u) << demo_dir;
 
-  // The report file, printed whole, and the way to the screens at the end.
+  // The report file, printed whole.
   std::string report = ReadNativeFile(demo_dir + "/ZOTA.RPT");
   std::string report_lines = std::regex_replace(report, std::regex("\r"), "");
   EXPECT_NE(demo.output.find(report_lines), std::string::npos) << demo.output;
   EXPECT_NE(report.find("-= END =-"), std::string::npos);
-  std::string last_line = demo.output.substr(demo.output.rfind('\n', demo.output.size() - 2) + 1);
-  EXPECT_EQ(last_line, "  cd " + demo_dir + " && " + build_dir + "/zota /C1\n");
+
+  // The way to the screens at the end: a command line that works copied as it stands, wherever
+  // the build tree lies (a path with blanks in quotes), and runs this build's zota there.
+  const std::size_t last_line_at = demo.output.rfind('\n', demo.output.size() - 2) + 1;
+  const std::string way = demo.output.substr(last_line_at, demo.output.size() - last_line_at - 1);
+  EXPECT_EQ(way.rfind("  cd ", 0), 0u) << way;
+  EXPECT_NE(way.find(demo_dir), std::string::npos) << way;
+  EXPECT_NE(way.find(build_dir + "/zota"), std::string::npos) << way;
+  ShellResult screens = RunShell("PATH=/nonexistent; " + way + " </dev/null 2>&1");
+  EXPECT_EQ(screens.status, 0) << screens.output;
+  EXPECT_NE(screens.output.find("Message Statistics from"), std::string::npos) << screens.output;
 
   // The messages the demo's callers read where they had read before are what the report's
   // conference rows add up to.

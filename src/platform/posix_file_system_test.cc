@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/nobody.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
@@ -236,7 +237,7 @@ int CodeWithoutPrivileges(const std::function<void()>& step) {
   if (geteuid() != 0) return FailureOf(step).first;
   pid_t child = fork();
   if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    if (!BecomeNobody()) _exit(1);
     _exit(FailureOf(step).first);
   }
   int status = 0;
@@ -246,6 +247,11 @@ int CodeWithoutPrivileges(const std::function<void()>& step) {
 
 TEST_F(PosixFileSystemTest, PermissionDeniedIs70) {
   chmod(temp_.path().c_str(), 0755);
+  // Out of nobody's reach every step would fail with 70 for the wrong reason.
+  if (geteuid() == 0 && !NobodyMay(temp_.path(), X_OK)) {
+    GTEST_SKIP() << "nobody, whom the test becomes as root, cannot reach " << temp_.path()
+                 << ": the temporary directory (TMPDIR) must be open to all users";
+  }
   Write("locked/ZOTA.CFG", "cfg");
   Write("readonly/ZOTA.DAT", "dat");
   chmod(Native("locked/ZOTA.CFG").c_str(), 0);

@@ -1,22 +1,24 @@
 #include "testing/run_binary.h"
 
+#include <errno.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "testing/nobody.h"
 
 namespace zota {
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 // An unnamed file in memory: the child writes its output there, the parent reads it once the
 // child has ended. Unlike a pipe it needs no reading while the child runs.
@@ -34,17 +36,34 @@ std::string ReadWhole(int fd) {
   return text;
 }
 
-// Only calls that are safe between fork and exec: what it needs is made before the fork.
-[[noreturn]] void RunChild(const BinaryRun& run, int in, int out, int err, char** argv,
-                           char** envp) {
-  if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
-  if (!run.directory.empty() && chdir(run.directory.c_str()) != 0) _exit(121);
-  if (run.as_nobody && geteuid() == 0 &&
-      (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-    _exit(122);
+// Why a child could not become the program, made before the fork: the child may not allocate.
+struct ChildFailures {
+  std::string directory;
+  std::string nobody;
+  std::string program;
+};
+
+// Says on the run's standard error what failed and the error's name, and ends the child.
+[[noreturn]] void ChildFails(const std::string& what, int status) {
+  const char* name = strerrorname_np(errno);
+  if (name == nullptr) name = "unknown error";
+  for (std::string_view part : {std::string_view(what), std::string_view(": "),
+                                std::string_view(name), std::string_view("\n")}) {
+    if (write(2, part.data(), part.size()) < 0) break;
   }
+  _exit(status);
+}
+
+// Only calls that are safe between fork and exec: what it needs is made before the fork.
+[[noreturn]] void RunChild(const BinaryRun& run, int in, int out, int err, char** argv, char** envp,
+                           const ChildFailures& failures) {
+  if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
+  if (!run.directory.empty() && chdir(run.directory.c_str()) != 0) {
+    ChildFails(failures.directory, 121);
+  }
+  if (run.as_nobody && geteuid() == 0 && !BecomeNobody()) ChildFails(failures.nobody, 122);
   execvpe(run.program.c_str(), argv, envp);
-  _exit(127);
+  ChildFails(failures.program, 127);
 }
 
 // The test's environment with the run's settings on top, as "NAME=value" strings.
@@ -97,6 +116,9 @@ BinaryResult RunBinary(const BinaryRun& run) {
   std::vector<std::string> environment = Environment(run);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(environment);
+  const ChildFailures failures = {"RunBinary: cannot enter " + run.directory,
+                                  "RunBinary: cannot become nobody",
+                                  "RunBinary: cannot run " + run.program};
 
   int in = -1;
   if (run.input) {
@@ -114,7 +136,7 @@ BinaryResult RunBinary(const BinaryRun& run) {
   const int err = run.errors_into_output ? out : MemoryFile("errors");
   if (in >= 0 && out >= 0 && err >= 0) {
     pid_t pid = fork();
-    if (pid == 0) RunChild(run, in, out, err, argv.data(), envp.data());
+    if (pid == 0) RunChild(run, in, out, err, argv.data(), envp.data(), failures);
     if (pid > 0) {
       int status = 0;
       if (!WaitFor(pid, status, run.timeout)) {

@@ -18,7 +18,8 @@ struct BinaryRun {
   std::optional<std::string> input = {};  // its standard input; /dev/null when none
   // Standard error into the same output as standard output, in the order written.
   bool errors_into_output = false;
-  // As root: the run becomes nobody (so that taken-away permissions count).
+  // As root: the run becomes nobody (so that taken-away permissions count), who must be able to
+  // reach the program (ProgramForNobody) and the directory.
   bool as_nobody = false;
   // Set in its environment on top of the test's.
   std::vector<std::pair<std::string, std::string>> environment = {};
@@ -27,8 +28,10 @@ struct BinaryRun {
 };
 
 struct BinaryResult {
-  // The exit status (127 when the program could not be run); 1000 + the signal when a signal
-  // ended it; -1 when it could not be started or was killed for running past the timeout.
+  // The exit status (127 when the program could not be run, 121 when its directory could not be
+  // entered, 122 when it could not become nobody: its standard error then says so); 1000 + the
+  // signal when a signal ended it; -1 when it could not be started or was killed for running
+  // past the timeout.
   int exit_code = -1;
   std::string out = {};  // standard output (with standard error when errors_into_output)
   std::string err = {};  // standard error, when kept apart

@@ -48,7 +48,12 @@ TEST(RunBinaryTest, GivesTheInputAndKeepsOutputErrorsAndStatus) {
          return run;
        }(),
        {-1, "before\n", ""}},
-      {"no such program", {"/nonexistent/program"}, {127, "", ""}},
+      {"no such program",
+       {"/nonexistent/program"},
+       {127, "", "RunBinary: cannot run /nonexistent/program: ENOENT\n"}},
+      {"no such directory",
+       {"true", {}, "/nonexistent"},
+       {121, "", "RunBinary: cannot enter /nonexistent: ENOENT\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
