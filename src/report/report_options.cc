@@ -28,7 +28,8 @@ const std::string_view kReportHelp =
     "  -h, --help       this text\n"
     "  --version        the version\n"
     "\n"
-    "The board's name, item 1 of ZOTA.CFG, heads every report.\n"
+    "Item 1 of ZOTA.CFG is the board's name: the title of the bulletin and the web\n"
+    "page, and a field of the JSON.\n"
     "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
     "The manual: man zota-report (zota-report.1 beside the sources).\n";
 
