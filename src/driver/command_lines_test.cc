@@ -2,11 +2,12 @@
 // within 79 columns, without ZOTA.CFG; a bad command line is named on standard error after the
 // program's name, then the usage, exit code 2; every other line the companion programs write
 // on standard error starts with their name.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "gtest/gtest.h"
 #include "testing/run_binary.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
