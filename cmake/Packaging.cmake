@@ -6,12 +6,26 @@
 # is made on the staged tree by cmake/deb/StageDebian.cmake: manual pages compressed, the
 # copyright file and the Debian changelog added.
 
-# Every manual page at the top of the source tree, each in the section its name ends with.
+# Every manual page at the top of the source tree, each in the section its name ends with, as
+# cmake/ManPages.cmake writes it into build/man: dated by the last commit (or
+# SOURCE_DATE_EPOCH), as the package is, and with the project's version. It runs on every
+# build, since a new commit changes the date without touching a file the build knows of.
 file(GLOB zota_man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/*.[1-8])
+set(zota_man_dir ${CMAKE_BINARY_DIR}/man)
+set(zota_made_man_pages)
 foreach(page ${zota_man_pages})
-  string(REGEX MATCH "[1-8]$" section ${page})
-  install(FILES ${page} DESTINATION share/man/man${section})
+  get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[1-8]$" section ${name})
+  list(APPEND zota_made_man_pages ${zota_man_dir}/${name})
+  install(FILES ${zota_man_dir}/${name} DESTINATION share/man/man${section})
 endforeach()
+add_custom_target(zota_man_pages ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zota_man_dir}
+  COMMAND ${CMAKE_COMMAND} -DZOTA_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DZOTA_MAN_DIR=${zota_man_dir}
+          -DZOTA_VERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/ManPages.cmake
+  BYPRODUCTS ${zota_made_man_pages}
+  COMMENT "Dating the manual pages"
+  VERBATIM)
 
 install(FILES README.md sample/ZOTA.CFG DESTINATION share/doc/zota)
 install(FILES docs/store.md docs/testing.md docs/performance.md DESTINATION share/doc/zota/docs)

@@ -54,19 +54,14 @@ endforeach()
 
 # The Debian changelog is dated by the last commit, and so is every file in the package, unless
 # SOURCE_DATE_EPOCH says otherwise: the same commit always gives the same package, byte for byte.
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(epoch "")
-  find_program(ZOTA_GIT git)
-  if(ZOTA_GIT)
-    execute_process(COMMAND ${ZOTA_GIT} -C ${CPACK_ZOTA_SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-  if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "The package is dated by the last commit: package a git checkout "
-                        "(with git installed), or set SOURCE_DATE_EPOCH.")
-  endif()
-  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+# The manual pages were dated alike by the build (cmake/ManPages.cmake).
+include(${CPACK_ZOTA_SOURCE_DIR}/cmake/SourceDate.cmake)
+zota_source_date_epoch(epoch ${CPACK_ZOTA_SOURCE_DIR})
+if(epoch STREQUAL "")
+  message(FATAL_ERROR "The package is dated by the last commit: package a git checkout "
+                      "(with git installed), or set SOURCE_DATE_EPOCH.")
 endif()
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC) # from SOURCE_DATE_EPOCH
 set(version "${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 file(WRITE ${doc}/changelog.Debian

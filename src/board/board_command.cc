@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "board/board_records.h"
 #include "board/board_writer.h"
@@ -12,27 +13,31 @@
 namespace zota::board {
 namespace {
 
-constexpr char kUsage[] =
+constexpr std::string_view kUsage =
     "Usage: zota-board COMMAND DIR ...\n"
-    "Stands in for the host board: writes its files with the record layouts ZOTA reads.\n"
+    "       zota-board -h | --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "Stands in for the host board: writes its files in the layouts ZOTA reads.\n"
     "\n"
-    "  zota-board create DIR --users N --conferences N [--seed S] [--positive PERCENT]\n"
-    "                        [--max-pointer M]\n"
-    "      Makes DIR if missing and writes SFMCONF.DAT, SFUSERS.DAT, SFMSGnn.LMR for every\n"
-    "      conference and SFWHOSON.DAT (user 1 on line). Each last-read pointer is positive\n"
-    "      (1 to M, default 5000) with a chance of PERCENT (default 30), else 0. The same\n"
-    "      seed (default 1) gives the same files. Users 1 to 32767, conferences 1 to 9999.\n"
+    "  zota-board create DIR --users N --conferences N [--seed S]\n"
+    "                        [--positive PERCENT] [--max-pointer M]\n"
+    "      Makes DIR if missing and writes SFMCONF.DAT, SFUSERS.DAT, SFMSGnn.LMR for\n"
+    "      every conference and SFWHOSON.DAT (user 1 on line). Each last-read\n"
+    "      pointer is positive (1 to M, default 5000) with a chance of PERCENT\n"
+    "      (default 30), else 0. The same seed (default 1) gives the same files.\n"
+    "      Users 1 to 32767, conferences 1 to 9999.\n"
     "  zota-board logon DIR USER\n"
     "      USER logs on: record 1 of SFWHOSON.DAT names them.\n"
     "  zota-board read DIR USER CONF COUNT\n"
-    "      USER read COUNT messages in conference CONF: their pointer in SFMSGnn.LMR moves\n"
-    "      on by COUNT (from 0 if it was 0 or less); the file is made or grown as needed.\n"
+    "      USER read COUNT messages in conference CONF: their pointer in SFMSGnn.LMR\n"
+    "      moves on by COUNT (from 0 if it was 0 or less); the file is made or grown\n"
+    "      as needed.\n"
     "  zota-board pointer DIR USER CONF\n"
     "      Prints USER's pointer in conference CONF.\n"
-    "  zota-board --help\n"
     "\n"
-    "All the board's files lie in DIR, so ZOTA.CFG names DIR as its conference directory,\n"
-    "last-read directory and user directory (items 4, 5 and 6).\n"
+    "All the board's files lie in DIR, so ZOTA.CFG names DIR as its conference\n"
+    "directory, last-read directory and user directory (items 4, 5 and 6).\n"
     "Exit status: 0 when done, 2 after a message about bad arguments or a file.\n";
 
 class UsageError : public std::runtime_error {
@@ -147,19 +152,23 @@ void RunCommand(const std::vector<std::string>& args, std::ostream& out) {
 int RunBoardCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h" || (&arg == &args[0] && arg == "help")) {
-      out << kUsage;
+      out << kUsage << kHelp;
       return 0;
     }
   }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "zota-board " ZOTA_VERSION "\n";
+    return 0;
+  }
   if (args.empty()) {
-    err << kUsage;
+    err << "zota-board: no command given\n" << kUsage;
     return 2;
   }
   try {
     RunCommand(args, out);
     return 0;
   } catch (const UsageError& e) {
-    err << "zota-board: " << e.what() << "\nTry 'zota-board --help'.\n";
+    err << "zota-board: " << e.what() << '\n' << kUsage;
   } catch (const BoardError& e) {
     err << "zota-board: " << e.what() << '\n';
   }

@@ -31,7 +31,9 @@ class BoardCommandTest : public ::testing::Test {
 
 TEST_F(BoardCommandTest, BadArgumentsAreNamedAndWriteNothing) {
   const std::string d = dir_;
-  static const std::string kHint = "\nTry 'zota-board --help'.\n";
+  static const std::string kUsage =
+      "\nUsage: zota-board COMMAND DIR ...\n"
+      "       zota-board -h | --help | --version\n";
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -71,7 +73,7 @@ TEST_F(BoardCommandTest, BadArgumentsAreNamedAndWriteNothing) {
     Outcome outcome = RunBoard(c.args);
     EXPECT_EQ(outcome.code, 2) << c.message;
     EXPECT_EQ(outcome.out, "") << c.message;
-    EXPECT_EQ(outcome.err, "zota-board: " + c.message + kHint);
+    EXPECT_EQ(outcome.err, "zota-board: " + c.message + kUsage);
   }
   EXPECT_FALSE(NativeFileExists(dir_));
 }
@@ -94,7 +96,10 @@ TEST_F(BoardCommandTest, HelpGoesToStandardOutput) {
   Outcome bare = RunBoard({});
   EXPECT_EQ(bare.code, 2);
   EXPECT_EQ(bare.out, "");
-  EXPECT_EQ(bare.err, RunBoard({"--help"}).out);
+  EXPECT_EQ(bare.err,
+            "zota-board: no command given\n"
+            "Usage: zota-board COMMAND DIR ...\n"
+            "       zota-board -h | --help | --version\n");
   EXPECT_FALSE(NativeFileExists(dir_));
 }
 

@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zota SWITCH\n"
+    "       zota -h | --help | --version\n";
+
+constexpr std::string_view kHelp =
     "Counts the messages the callers of a bulletin board read per conference.\n"
     "\n"
     "  /I        log-on: note the caller on line (record 1 of SFWHOSON.DAT)\n"
@@ -19,22 +22,30 @@ constexpr std::string_view kUsage =
     "  /C3       statistics appended to the report file\n"
     "  /C        statistics, asking for the display level\n"
     "  /?, HELP  the help screen\n"
-    "  --help    this text; -h too\n"
-    "  --version the version\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n"
     "\n"
-    "zota runs in the caller directory: start it in the directory where ZOTA.CFG lies,\n"
-    "which also holds its tally files. Switches are not case-sensitive.\n"
+    "zota runs in the caller directory: start it in the directory where ZOTA.CFG\n"
+    "lies, which also holds its tally files. Switches are not case-sensitive.\n"
+    "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
     "The manual: man zota (zota.1 beside the sources), and README.md.\n";
+
+LinuxOptionAnswer Refuse(const std::string& problem) {
+  return {2, "", "zota: " + problem + "\n" + std::string(kUsage)};
+}
 
 }  // namespace
 
 std::string_view Version() { return ZOTA_VERSION; }
 
-std::optional<std::string> LinuxOptionText(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  if (arguments[0] == "--help" || arguments[0] == "-h") return std::string(kUsage);
-  if (arguments[0] == "--version") return "zota " + std::string(Version()) + "\n";
-  return std::nullopt;
+std::optional<LinuxOptionAnswer> AnswerLinuxOptions(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments[0].size() < 2 || arguments[0][0] != '-') return std::nullopt;
+  const std::string& option = arguments[0];
+  bool help = option == "--help" || option == "-h";
+  if (!help && option != "--version") return Refuse("unknown option '" + option + "'");
+  if (arguments.size() > 1) return Refuse(option + " takes no further arguments");
+  if (help) return LinuxOptionAnswer{0, std::string(kUsage) + std::string(kHelp), ""};
+  return LinuxOptionAnswer{0, "zota " + std::string(Version()) + "\n", ""};
 }
 
 }  // namespace zota

@@ -12,9 +12,17 @@ namespace zota {
 // The version of the build, as the project gives it.
 std::string_view Version();
 
-// The text to print for `zota --help`, `zota -h` or `zota --version` (the one argument given);
-// nullopt for any other command line, which is a switch for the program driver.
-std::optional<std::string> LinuxOptionText(const std::vector<std::string>& arguments);
+// What the process writes and how it ends, for a command line that is no switch.
+struct LinuxOptionAnswer {
+  int exit_code = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+// The answer to `zota --help`, `zota -h` or `zota --version` (the one argument given), and exit
+// code 2 with the usage for any other command line whose first argument starts with "-", which
+// no switch does; nullopt for the rest, which is a switch for the program driver.
+std::optional<LinuxOptionAnswer> AnswerLinuxOptions(const std::vector<std::string>& arguments);
 
 }  // namespace zota
 

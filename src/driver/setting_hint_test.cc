@@ -275,7 +275,7 @@ TEST_F(SettingHintRunTest, TheWatcherAndTheReportGiveTheSameHints) {
              {},
              "",
              {},
-             {"Path not found: ../ZOTA.RPT\\SFMCONF.DAT",
+             {"zota-report: Path not found: ../ZOTA.RPT\\SFMCONF.DAT",
               "zota-report: ZOTA.CFG item 4 (the conference directory) is \"../ZOTA.RPT\". Item 3 "
               "is empty: the items after it moved by one."}},
             {ZOTA_REPORT_BINARY, {}, caller_dir_});

@@ -33,6 +33,7 @@ using Rows = std::vector<std::string>;
 
 const std::string kUsage =
     "Usage: zota SWITCH\n"
+    "       zota -h | --help | --version\n"
     "Counts the messages the callers of a bulletin board read per conference.\n"
     "\n"
     "  /I        log-on: note the caller on line (record 1 of SFWHOSON.DAT)\n"
@@ -46,11 +47,12 @@ const std::string kUsage =
     "  /C3       statistics appended to the report file\n"
     "  /C        statistics, asking for the display level\n"
     "  /?, HELP  the help screen\n"
-    "  --help    this text; -h too\n"
-    "  --version the version\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n"
     "\n"
-    "zota runs in the caller directory: start it in the directory where ZOTA.CFG lies,\n"
-    "which also holds its tally files. Switches are not case-sensitive.\n"
+    "zota runs in the caller directory: start it in the directory where ZOTA.CFG\n"
+    "lies, which also holds its tally files. Switches are not case-sensitive.\n"
+    "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
     "The manual: man zota (zota.1 beside the sources), and README.md.\n";
 
 const std::string kPressAnyKey = "Press any key to return to system";

@@ -39,9 +39,10 @@ int Run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (std::optional<std::string> text = zota::LinuxOptionText(arguments)) {
-    zota::OutputSink(kStandardOutput).Write(*text);
-    return 0;
+  if (std::optional<zota::LinuxOptionAnswer> answer = zota::AnswerLinuxOptions(arguments)) {
+    zota::OutputSink(kStandardOutput).Write(answer->standard_output);
+    zota::OutputSink(kStandardError).Write(answer->standard_error);
+    return answer->exit_code;
   }
   // The run reports its own failures; this is for what nothing below foresaw, so that a batch
   // step still gets a line and the failure's exit code rather than an abort.

@@ -7,23 +7,31 @@
 namespace zota {
 
 const std::string_view kReportUsage =
-    "usage: zota-report [--format ansi|ascii|csv|json|html] [--top N] [--exclude-user LIST]\n"
-    "                   [--exclude-conference LIST] [--output FILE] [--dir DIR]\n";
+    "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
+    "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
+    "                   [--output FILE] [--dir DIR]\n"
+    "       zota-report -h | --help | --version\n";
 
 const std::string_view kReportHelp =
-    "zota-report: the figures of the present counting period, read from the tally files\n"
+    "Writes the figures of the present counting period, read from the tally files.\n"
     "\n"
-    "  --format F               ansi (a CP437 bulletin with colours), ascii (the same in plain\n"
-    "                           text; the default), csv, json or html\n"
-    "  --top N                  rows per list, most read first (default 10; 0 for all)\n"
-    "  --exclude-user LIST      user numbers left out of every figure, e.g. 1,2\n"
-    "  --exclude-conference LIST  conference numbers left out of every figure\n"
-    "  --output FILE            written whole under a working name, then renamed into place;\n"
-    "                           standard output otherwise\n"
-    "  --dir DIR                the caller directory (the current directory otherwise)\n"
-    "  --help, --version\n"
+    "  --format F       ansi (a CP437 bulletin with colours), ascii (the same in\n"
+    "                   plain text; the default), csv, json or html\n"
+    "  --top N          rows per list, most read first (default 10; 0 for all)\n"
+    "  --exclude-user LIST\n"
+    "                   user numbers left out of every figure, e.g. 1,2\n"
+    "  --exclude-conference LIST\n"
+    "                   conference numbers left out of every figure\n"
+    "  --output FILE    written whole under a working name, then renamed into\n"
+    "                   place; standard output otherwise\n"
+    "  --dir DIR        the caller directory (the current directory otherwise)\n"
+    "  -h, --help       this text\n"
+    "  --version        the version\n"
     "\n"
-    "Exit status: 0 done, 2 a bad command line, 255 a failure (its text on standard error).\n";
+    "Item 1 of ZOTA.CFG is the board's name: the title of the bulletin and the web\n"
+    "page, and a field of the JSON.\n"
+    "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
+    "The manual: man zota-report (zota-report.1 beside the sources).\n";
 
 namespace {
 
@@ -94,7 +102,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
   ReportOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       options.help = true;
       continue;
     }

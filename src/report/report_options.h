@@ -40,7 +40,7 @@ class UsageError : public std::runtime_error {
 // an unknown option, a missing or bad value, or an argument that is no option.
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments);
 
-// The usage line, and the text of --help.
+// The usage lines (after a bad command line too), and the rest of the --help text after them.
 extern const std::string_view kReportUsage;
 extern const std::string_view kReportHelp;
 

@@ -20,7 +20,7 @@ namespace zota {
 
 namespace {
 
-constexpr std::string_view kVersion = "zota-report 1.0\n";
+constexpr std::string_view kVersion = "zota-report " ZOTA_VERSION "\n";
 
 std::string FromDirectory(const std::string& directory, const std::string& name) {
   if (name.starts_with('/')) return name;
@@ -62,6 +62,10 @@ void Report(FileSystem& files, Clock& clock, const std::string& current_director
 
 }  // namespace
 
+std::string ErrorMessageLine(std::string_view message) {
+  return "zota-report: " + std::string(message) + "\n";
+}
+
 ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
                        const std::vector<std::string>& arguments) {
   ReportResult result;
@@ -70,12 +74,12 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
     options = ParseReportOptions(arguments);
   } catch (const UsageError& error) {
     result.exit_code = 2;
-    result.standard_error = "zota-report: " + std::string(error.what()) + "\n";
+    result.standard_error = ErrorMessageLine(error.what());
     result.standard_error += kReportUsage;
     return result;
   }
   if (options.help) {
-    result.standard_output = std::string(kReportUsage) + "\n" + std::string(kReportHelp);
+    result.standard_output = std::string(kReportUsage) + std::string(kReportHelp);
     return result;
   }
   if (options.version) {
@@ -95,9 +99,9 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
   } catch (const Failure& failure) {
     result.exit_code = 255;
     result.standard_output.clear();
-    result.standard_error = failure.ReportLine() + "\n";
+    result.standard_error = ErrorMessageLine(failure.ReportLine());
     if (auto hint = FindSettingHint(failure, config_file, caller_directory)) {
-      result.standard_error += "zota-report: " + hint->Line() + "\n";
+      result.standard_error += ErrorMessageLine(hint->Line());
     }
   }
   return result;

@@ -3,6 +3,7 @@
 #define ZOTA_REPORT_REPORT_PROGRAM_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -17,11 +18,15 @@ struct ReportResult {
   std::string standard_error;
 };
 
+// A line for standard error: the program's name first, so that a log gathering the output of
+// several programs tells whose line it is.
+std::string ErrorMessageLine(std::string_view message);
+
 // One whole run with the arguments after the program's name, started in `current_directory`
 // (an absolute path; relative names of --dir and --output are taken from it). Exit code 0; 2
-// for a bad command line (a usage line on standard error); 255 for a failure, whose report line
-// is on standard error (with the line naming the setting of ZOTA.CFG its name came from, where
-// it did), with no output written.
+// for a bad command line (what is wrong and the usage on standard error); 255 for a failure,
+// whose report line is on standard error after the program's name (with the line naming the
+// setting of ZOTA.CFG its name came from, where it did), with no output written.
 ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
                        const std::vector<std::string>& arguments);
 

@@ -320,15 +320,15 @@ TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
                                            "", "user,name,messages read", "1,Alice,1254"}));
   result = RunReport(files_, clock_, elsewhere, {"--format", "csv"});
   EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.standard_error, "File not found: " + elsewhere + "\\ZOTA.CFG\n");
+  EXPECT_EQ(result.standard_error, "zota-report: File not found: " + elsewhere + "\\ZOTA.CFG\n");
 }
 
 // What a `zota /C3` run that failed says on standard error, as zota-report says it: the failure
-// line, then the setting's hint, if any, after the program's name.
+// line, then the setting's hint, if any, each after the program's name.
 std::string AsReportSaysIt(const std::vector<std::string>& zota_lines) {
   std::string text;
   for (std::size_t i = 0; i < zota_lines.size(); ++i) {
-    text += (i == 0 ? "" : "zota-report: ") + zota_lines[i] + "\n";
+    text += "zota-report: " + zota_lines[i] + "\n";
   }
   return text;
 }
@@ -395,7 +395,7 @@ TEST_F(ReportTest, AnOutputFileThatCannotBeWrittenFailsWithTheFileLayersText) {
   ReportResult result = RunReportWith({"--output", temp_.path() + "/missing/BULLETIN.TXT"});
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.standard_error,
-            "Path not found: " + temp_.path() + "/missing/BULLETIN.TXT.WRK\n");
+            "zota-report: Path not found: " + temp_.path() + "/missing/BULLETIN.TXT.WRK\n");
   EXPECT_EQ(result.standard_output, "");
 }
 
@@ -420,16 +420,18 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
     ReportResult result = RunReportWith(c.arguments);
     EXPECT_EQ(result.exit_code, 2) << c.problem;
     EXPECT_EQ(result.standard_output, "") << c.problem;
-    EXPECT_EQ(result.standard_error, "zota-report: " + std::string(c.problem) +
-                                         "\nusage: zota-report [--format ansi|ascii|csv|json|html]"
-                                         " [--top N] [--exclude-user LIST]\n"
-                                         "                   [--exclude-conference LIST]"
-                                         " [--output FILE] [--dir DIR]\n")
+    EXPECT_EQ(result.standard_error,
+              "zota-report: " + std::string(c.problem) +
+                  "\n"
+                  "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
+                  "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
+                  "                   [--output FILE] [--dir DIR]\n"
+                  "       zota-report -h | --help | --version\n")
         << c.problem;
   }
   ReportResult help = RunReportWith({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.standard_output.starts_with("usage: zota-report [--format"))
+  EXPECT_TRUE(help.standard_output.starts_with("Usage: zota-report [--format"))
       << help.standard_output;
   ReportResult version = RunReportWith({"--version"});
   EXPECT_EQ(version.exit_code, 0);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       zota::RunReport(files, clock, zota::CurrentWorkingDirectory(), arguments);
   if (!WriteAll(STDOUT_FILENO, result.standard_output)) {
     const zota::Failure failure(zota::FailureCodeForErrno(errno), "standard output");
-    WriteAll(STDERR_FILENO, failure.ReportLine() + "\n");
+    WriteAll(STDERR_FILENO, zota::ErrorMessageLine(failure.ReportLine()));
     return 255;
   }
   WriteAll(STDERR_FILENO, result.standard_error);

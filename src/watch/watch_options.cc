@@ -6,25 +6,28 @@
 namespace zota {
 
 const std::string_view kWatchUsage =
-    "Usage: zota-watch [--once] [--settle SECONDS] [--dir DIR] [--help] [--version]\n";
+    "Usage: zota-watch [--once] [--settle SECONDS] [--dir DIR]\n"
+    "       zota-watch -h | --help | --version\n";
 
 const std::string_view kWatchHelp =
-    "Keeps ZOTA's tallies up to date on a board that cannot run 'zota /O' at log-off.\n"
+    "Keeps the tallies up to date on a board that cannot run 'zota /O' at log-off.\n"
     "\n"
-    "Runs in the caller directory (where ZOTA.CFG and the tally files lie), watches the\n"
-    "board's last-read files and SFMCONF.DAT, and after each change, once no further change\n"
-    "has come for the settle time, applies the log-off rule to every user whose last-read\n"
-    "pointers changed. A pointer that reads 0 or less leaves that user's line as it is.\n"
+    "Runs in the caller directory (where ZOTA.CFG and the tally files lie), watches\n"
+    "the board's last-read files and SFMCONF.DAT, and after each change, once no\n"
+    "further change has come for the settle time, applies the log-off rule to every\n"
+    "user whose last-read pointers changed. A pointer that reads 0 or less leaves\n"
+    "that user's line as it is.\n"
     "\n"
     "  --once            bring every tally up to date once, then exit\n"
     "  --settle SECONDS  the settle time (default 5; fractions allowed)\n"
     "  --dir DIR         the caller directory (default: the current directory)\n"
-    "  --help            this text\n"
+    "  -h, --help        this text\n"
     "  --version         the version\n"
     "\n"
-    "SIGTERM and SIGINT end it after the catch-up in progress or pending; SIGHUP reads\n"
-    "ZOTA.CFG again. Exit status: 0 when done, 2 for a bad option, 255 after a failure.\n"
-    "See zota-watch(1).\n";
+    "SIGTERM and SIGINT end it after the catch-up in progress or pending; SIGHUP\n"
+    "reads ZOTA.CFG again.\n"
+    "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
+    "The manual: man zota-watch (zota-watch.1 beside the sources).\n";
 
 namespace {
 

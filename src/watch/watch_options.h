@@ -17,11 +17,11 @@ struct WatchOptions {
   std::string error;            // what was wrong with the command line; empty when nothing
 };
 
-// "--once", "--settle SECONDS" ("--settle=SECONDS"), "--dir DIR" ("--dir=DIR"), "--help",
-// "--version". A bad option or value leaves its message in `error`.
+// "--once", "--settle SECONDS" ("--settle=SECONDS"), "--dir DIR" ("--dir=DIR"), "--help"
+// ("-h"), "--version". A bad option or value leaves its message in `error`.
 WatchOptions ParseWatchOptions(const std::vector<std::string>& args);
 
-// The one usage line, and the --help text around it.
+// The usage lines (after a bad command line too), and the rest of the --help text after them.
 extern const std::string_view kWatchUsage;
 extern const std::string_view kWatchHelp;
 

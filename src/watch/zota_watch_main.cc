@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << zota::kWatchUsage << '\n' << zota::kWatchHelp;
+    std::cout << zota::kWatchUsage << zota::kWatchHelp;
     return 0;
   }
   if (options.version) {

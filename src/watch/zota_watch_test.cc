@@ -280,7 +280,8 @@ TEST_F(ZotaWatchTest, InotifyRefusingAtStartIsAFailureNamingTheLimit) {
 // What it says and how it ends when it cannot start, and --once.
 TEST_F(ZotaWatchTest, RefusesWithoutSetupAndTakesOnlyItsOptions) {
   const std::string usage =
-      "Usage: zota-watch [--once] [--settle SECONDS] [--dir DIR] [--help] [--version]\n";
+      "Usage: zota-watch [--once] [--settle SECONDS] [--dir DIR]\n"
+      "       zota-watch -h | --help | --version\n";
   const std::string cfg = watched_.caller + "\\ZOTA.CFG";
   const std::string date = watched_.caller + "\\ZOTADATE";
   const std::string first = watched_.board + "\\SFMSG01.LMR";
