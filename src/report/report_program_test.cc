@@ -433,5 +433,37 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
   EXPECT_EQ(version.standard_output, "zota-report 1.0\n");
 }
 
+// A /R or /ALL stopped between putting a tally's new copy in place and deleting the old one
+// leaves ZOTAn.TMP beside ZOTAn.DAT, here equal to it: both reports count the user once, and the
+// statistics take the copy back by the walks' rule, so that the next run finds one tally.
+TEST_F(ReportTest, ATallySetAsideBesideItsEqualTallyCountsOnce) {
+  board_.SetConferences({"General"});
+  board_.SetUsers({"Alice", "Bob"});
+  WriteTally("ZOTA1.DAT", {{1, 0, 5}});
+  WriteTally("ZOTA2.DAT", {{1, 10, 17}});
+  WriteTally("ZOTA2.TMP", {{1, 10, 17}});
+  const std::string csv = Lines({"conference,name,messages read,readers", "1,General,12,2", "",
+                                 "user,name,messages read", "2,Bob,7", "1,Alice,5"});
+  ReportResult result = RunReportWith({"--format", "csv"});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  EXPECT_EQ(result.standard_output, csv);
+
+  ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
+  const std::string report = Report();
+  TextReportFigures figures = ReadTextReport(report);
+  EXPECT_EQ(figures.conferences,
+            (std::map<int, std::pair<std::string, std::string>>{{1, {"12", "2"}}}));
+  EXPECT_EQ(figures.users, (std::map<std::string, std::string>{{"Alice", "5"}, {"Bob", "7"}}));
+  EXPECT_EQ(OwnFileNames(),
+            (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA2.DAT", "ZOTADATE"}));
+  EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 10 ; 17 \r\n");
+
+  // The next runs find the same figures: the report appended once more as it was.
+  ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
+  EXPECT_EQ(Report(), report + report);
+  result = RunReportWith({"--format", "csv"});
+  EXPECT_EQ(result.standard_output, csv);
+}
+
 }  // namespace
 }  // namespace zota
