@@ -85,7 +85,7 @@ std::string TakeBackLeftoverTally(RunContext& context, const std::string& tempor
     files.Delete(context.OwnFile(temporary));
     return tally;
   }
-  const std::string name = tally.empty() ? ToUpperAscii(WithExtension(temporary, ".DAT")) : tally;
+  std::string name = tally.empty() ? ToUpperAscii(WithExtension(temporary, ".DAT")) : tally;
   files.Replace(context.OwnFile(temporary), context.OwnFile(name));
   return name;
 }
