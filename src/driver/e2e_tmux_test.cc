@@ -150,7 +150,7 @@ TEST_F(TerminalTest, LogOnPrintsInTheColoursTheTerminalHad) {
   WriteConfiguration();
   const CellColour yellow_on_blue{6, 1};
   auto pane = std::make_unique<TmuxPane>(
-      caller_dir_, "printf '\\033[33;44m'; " + ShellQuote(ZOTA_BINARY) + " /I; printf after",
+      caller_dir_, "printf '\\033[33;44m'; " + ShellQuote(ZOTA_BINARY) + " /I && printf after",
       scratch_dir_);
   EXPECT_EQ(pane->WaitForExit(), 0);
   ASSERT_TRUE(pane->WaitForRow(5, "after"));
