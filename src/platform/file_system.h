@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,13 @@ class FileSystem {
   virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
   virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
                                                   std::string_view pattern) = 0;
+  // ListOwnMatches of the names matching any of `patterns`, from one listing, with each name as
+  // it stands in the directory: not upper-cased, and every spelling of a name listed (ZOTA2.DAT
+  // and zota2.dat are two entries where the file system tells them apart). A caller that names
+  // a file as listed finds it as written, with no lookup in other spellings. In the order of
+  // ListMatches (two spellings of one name next to each other).
+  virtual std::vector<std::string> ListOwnEntries(
+      const std::string& directory, std::initializer_list<std::string_view> patterns) = 0;
   // Creates a working file anew, under its name as formed: what stands under that name is
   // removed first (a link itself, never what it names), then the file is created exclusively,
   // so that nothing made in the meantime is ever written through.

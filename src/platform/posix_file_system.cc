@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -657,8 +658,12 @@ void PosixFileSystem::Delete(const std::string& name) {
 
 namespace {
 
-std::vector<std::string> ListEntries(const std::string& directory, std::string_view pattern,
-                                     bool refuse_links) {
+// The entries of a directory matching any of `patterns`, in one listing. `as_stored` keeps each
+// name as the directory spells it and every spelling of a name; otherwise names are upper-cased
+// and a name spelled twice is listed once.
+std::vector<std::string> ListEntries(const std::string& directory,
+                                     std::initializer_list<std::string_view> patterns,
+                                     bool refuse_links, bool as_stored) {
   std::string native = NativeName(directory);
   DIR* dir = opendir(native.c_str());
   if (dir == nullptr && errno == ENOENT) {
@@ -667,16 +672,24 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
     dir = opendir(resolved.path.c_str());
   }
   if (dir == nullptr) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
+  auto matches = [&](const char* name) {
+    for (std::string_view pattern : patterns) {
+      if (MatchesDosPattern(name, pattern)) return true;
+    }
+    return false;
+  };
   std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern)) {
+    if (entry->d_name[0] != '.' && matches(entry->d_name)) {
       if (refuse_links && IsLink(dirfd(dir), *entry)) {
         std::string link = JoinName(directory, entry->d_name);
         closedir(dir);
         throw LinkRefused(link);
       }
-      if (IsFileOrLink(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
+      if (IsFileOrLink(dirfd(dir), *entry)) {
+        names.push_back(as_stored ? std::string(entry->d_name) : ToUpperAscii(entry->d_name));
+      }
     }
     errno = 0;
   }
@@ -686,7 +699,7 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
   // zota7.dat beside ZOTA7.DAT is one name to DOS.
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (!as_stored) names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
@@ -694,12 +707,17 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
 
 std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
                                                       std::string_view pattern) {
-  return ListEntries(directory, pattern, false);
+  return ListEntries(directory, {pattern}, false, false);
 }
 
 std::vector<std::string> PosixFileSystem::ListOwnMatches(const std::string& directory,
                                                          std::string_view pattern) {
-  return ListEntries(directory, pattern, true);
+  return ListEntries(directory, {pattern}, true, false);
+}
+
+std::vector<std::string> PosixFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+  return ListEntries(directory, patterns, true, true);
 }
 
 void PosixFileSystem::SyncDirectory(const std::string& directory) {

@@ -22,6 +22,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
   std::vector<std::string> ListOwnMatches(const std::string& directory,
                                           std::string_view pattern) override;
+  std::vector<std::string> ListOwnEntries(
+      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,

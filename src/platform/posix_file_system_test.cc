@@ -508,6 +508,24 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNatura
   EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
 }
 
+TEST_F(PosixFileSystemTest, ListsOwnEntriesAsTheyStandForSeveralPatternsAtOnce) {
+  for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA2.DAT", "Zota3.Dat", "zota1.Tmp",
+                           "ZOTA4.WRK", ".zota4.dat"}) {
+    Write(name, "x");
+  }
+  temp_.MakeDirectory("ZOTA5.DAT");
+  EXPECT_EQ(
+      files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}),
+      (std::vector<std::string>{"zota1.Tmp", "ZOTA2.DAT", "zota2.dat", "Zota3.Dat", "ZOTA10.DAT"}));
+  EXPECT_EQ(files_.ListOwnEntries(temp_.path(), {"zota3.dat"}),
+            (std::vector<std::string>{"Zota3.Dat"}));
+  fs::create_symlink("nowhere", Native("Zota6.Tmp"));
+  EXPECT_EQ(FailureOf([&] {
+              files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"});
+            }),
+            Fails(75, temp_.path() + "\\Zota6.Tmp"));
+}
+
 TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
   Write("ZOTA4.DAT", "old");
   Write("ZOTA4.WRK", "new");

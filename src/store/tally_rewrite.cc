@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "platform/worker_pool.h"
 #include "platform/worker_threads.h"
 #include "store/tally_file_name.h"
+#include "store/tally_listing.h"
 #include "store/tally_walk.h"
 #include "store/working_batch.h"
 #include "textio/line_scanner.h"
@@ -136,9 +138,10 @@ void PutInPlace(RunContext& context, WorkingBatch& batch) {
   if (batch.empty()) return;
   batch.MakeDurable();
   for (const std::string& name : batch.names()) {
+    // The .DAT as it stands goes; the new tally has its name in capitals from here on.
     const std::string tally = context.OwnFile(name);
-    context.files.Replace(context.OwnFile(WithExtension(name, ".WRK")),
-                          context.OwnFile(WithExtension(name, ".TMP")));
+    context.files.Replace(context.OwnFile(WorkingName(name)),
+                          context.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
     context.files.Delete(tally);
   }
   batch.Clear();
@@ -237,12 +240,14 @@ class RewriteWalk {
   }
 
   void Write(FileInFlight& file) {
-    rewrite_.Announce(file.name);
+    // Shown as a directory search names it, whatever its spelling.
+    const std::string shown = ToUpperAscii(file.name);
+    rewrite_.Announce(shown);
     if (file.failure) throw *file.failure;
     batch_.Write(file.name, file.out);
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
-    rewrite_.Finished(file.name);
+    rewrite_.Finished(shown);
     if (batch_.Full()) PutInPlace(context_, batch_);
   }
 
@@ -264,12 +269,16 @@ class RewriteWalk {
 }  // namespace
 
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
+  // Listed before anything changes: a tally under two spellings stops the walk here, every
+  // time, rather than half-way through with one of them taken for the other.
+  TallyListing listing = ListTallyStore(context);
+  RefuseCaseTwins(context, listing.tallies);
+  RefuseCaseTwins(context, listing.set_aside);
   RemoveStaleWorkingFiles(context);
   // A tally left under its temporary name by an interrupted walk is rewritten like every
   // other: a second run of the same walk then gives what one whole run gives.
-  TakeBackLeftoverTallies(context);
-  const std::vector<std::string> names = ListTallyFiles(context);
-  RewriteWalk(context, rewrite, names).Run();
+  TakeBackLeftoverTallies(context, listing);
+  RewriteWalk(context, rewrite, listing.tallies).Run();
   rewrite.Announce("");
   RenameTemporaryNamesBack(context);
   context.files.SyncDirectory(context.caller_directory);

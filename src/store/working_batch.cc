@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "store/tally_file_name.h"
 
@@ -19,18 +20,18 @@ void WriteWorkingFile(std::unique_ptr<WritableFile> file, std::string_view conte
 
 }  // namespace
 
+std::string WorkingName(std::string_view name) { return ToUpperAscii(WithExtension(name, ".WRK")); }
+
 void WorkingBatch::Write(const std::string& name, std::string_view content) {
   // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
   names_.push_back(name);
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK"))),
-                   content);
+  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WorkingName(name))), content);
 }
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WithExtension(name, ".WRK"))),
-                   content);
+  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WorkingName(name))), content);
 }
 
 void WorkingBatch::MakeDurable() { context_.files.SyncFileSystem(context_.caller_directory); }
@@ -42,7 +43,7 @@ void WorkingBatch::Clear() {
 
 void WorkingBatch::Abandon() {
   for (const std::string& name : names_) {
-    const std::string working = context_.OwnFile(WithExtension(name, ".WRK"));
+    const std::string working = context_.OwnFile(WorkingName(name));
     try {
       if (context_.files.FileExistsInCommonCase(working)) context_.files.Delete(working);
     } catch (const Failure&) {

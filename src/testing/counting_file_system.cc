@@ -171,6 +171,17 @@ std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& d
   return base_.ListOwnMatches(directory, pattern);
 }
 
+std::vector<std::string> CountingFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+  std::string joined;
+  for (std::string_view pattern : patterns) {
+    if (!joined.empty()) joined += '|';
+    joined += pattern;
+  }
+  if (!Admit("ListOwnEntries", directory, joined)) return {};
+  return base_.ListOwnEntries(directory, patterns);
+}
+
 std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
   if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);

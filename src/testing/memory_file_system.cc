@@ -215,12 +215,24 @@ void MemoryFileSystem::Delete(const std::string& name) {
 
 std::vector<std::string> MemoryFileSystem::ListMatches(const std::string& directory,
                                                        std::string_view pattern) {
+  std::vector<std::string> names = ListOwnEntries(directory, {pattern});
+  for (std::string& name : names) name = ToUpperAscii(name);
+  return names;
+}
+
+std::vector<std::string> MemoryFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
   const std::string key = Key(directory);
   if (!key.empty() && directories_.count(key) == 0) throw Failure(kPathNotFound, directory);
   std::vector<std::string> names;
   for (const auto& [file_key, file] : files_) {
     if (DirectoryOf(file_key) != key || file.name.starts_with('.')) continue;
-    if (MatchesDosPattern(file.name, pattern)) names.push_back(ToUpperAscii(file.name));
+    for (std::string_view pattern : patterns) {
+      if (MatchesDosPattern(file.name, pattern)) {
+        names.push_back(file.name);
+        break;
+      }
+    }
   }
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });

@@ -74,6 +74,7 @@ struct MergedTally {
 // failure that kept it from being read.
 struct PendingUser {
   std::int16_t user = 0;
+  std::string tally;  // its full name, as the caller directory spells it
   std::optional<Failure> failure;
 };
 
@@ -140,19 +141,13 @@ void CatchUp::CheckPresence(RunContext& context) {
   for (int c : wanted) present_[c - 1] = names.count(LastReadListedName(c)) > 0;
 }
 
-std::set<std::int32_t> CatchUp::SetAsideTallies(RunContext& context, std::size_t users) {
-  std::set<std::int32_t> set_aside;
-  if (users <= kLookupsBeforeListing) return set_aside;
-  for (const std::string& name :
-       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
-    double user = UserNumberOfTallyFile(name);
-    if (user >= 1 && user <= INT16_MAX) set_aside.insert(static_cast<std::int32_t>(user));
-  }
-  return set_aside;
+std::optional<TallySpellings> CatchUp::ListedTallies(RunContext& context, std::size_t users) {
+  if (users <= kLookupsBeforeListing) return std::nullopt;
+  return TallySpellings(ListTallyStore(context));
 }
 
 void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
-                          std::size_t users, const std::set<std::int32_t>& set_aside,
+                          std::size_t users, const std::optional<TallySpellings>& listed,
                           CatchUpResult& result) {
   // Every file call is made here, in the order of the users; the threads only merge. Each
   // user's old tally is read ahead into the pool, and its new tally written once the users
@@ -182,7 +177,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
       pool.Release();
       if (out.failure) std::rethrow_exception(out.failure);
       if (out.differs) {
-        PutNewTally(context, user.user, out.new_tally);
+        PutNewTally(context, user.user, user.tally, out.new_tally);
         result.replaced.push_back(user.user);
       }
     } catch (const Failure& failure) {
@@ -196,11 +191,9 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
     PendingUser next;
     next.user = static_cast<std::int16_t>(user);
     try {
-      if (users <= kLookupsBeforeListing || set_aside.count(next.user) > 0) {
-        TakeBackSetAsideTally(context, next.user);
-      }
-      const std::string tally = context.OwnFile(TallyFileName(next.user));
-      const std::size_t length = ReadOldTallyInto(context, tally, pool.NextBuffer());
+      next.tally = listed ? TakeBackSetAsideTally(context, listed->Find(next.user))
+                          : TakeBackSetAsideTally(context, next.user);
+      const std::size_t length = ReadOldTallyInto(context, next.tally, pool.NextBuffer());
       merged[pool.NextSlot()].user = next.user;
       pool.Submit(length);
     } catch (const Failure& failure) {
@@ -279,8 +272,8 @@ CatchUpResult CatchUp::Run(RunContext& context) {
   const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
   const auto users = static_cast<std::size_t>(
       std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
-  const std::set<std::int32_t> set_aside = SetAsideTallies(context, users);
-  UpdateUsers(context, changed, last, users, set_aside, result);
+  const std::optional<TallySpellings> listed = ListedTallies(context, users);
+  UpdateUsers(context, changed, last, users, listed, result);
   // Each new tally was durable before its rename; the renames are made durable too before the
   // catch-up reports them.
   if (!result.replaced.empty()) {

@@ -4,12 +4,14 @@
 #define ZOTA_WATCH_CATCH_UP_H_
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "context/run_context.h"
 #include "platform/failure.h"
+#include "store/tally_listing.h"
 #include "watch/last_read_snapshot.h"
 
 namespace zota {
@@ -63,13 +65,13 @@ class CatchUp {
   // Which changed conferences have a last-read file now; kLastReadDirectoryMissing is raised
   // as Failure 76.
   void CheckPresence(RunContext& context);
-  // For many users, the ones with a ZOTAu.TMP, from one listing of the caller directory; for
-  // a few, nothing (each is looked up by itself).
-  std::set<std::int32_t> SetAsideTallies(RunContext& context, std::size_t users);
+  // For many users, the names of the tallies and set-aside tallies as they stand, from one
+  // listing of the caller directory; for a few, nothing (each is looked up by itself).
+  std::optional<TallySpellings> ListedTallies(RunContext& context, std::size_t users);
   // Brings the tallies of the users marked in `changed` (below `last`; `users` of them) up to
   // date from the pointers last read.
   void UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
-                   std::size_t users, const std::set<std::int32_t>& set_aside,
+                   std::size_t users, const std::optional<TallySpellings>& listed,
                    CatchUpResult& result);
 
   std::string conference_directory_;

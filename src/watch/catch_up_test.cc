@@ -212,6 +212,32 @@ TEST(CatchUpTest, FollowsTheLogOffRuleButLeavesALineWhosePointerReadsZero) {
   }
 }
 
+// A tally in another letter case is the user's tally, replaced under its name: found user by
+// user for a few users, from one listing of the caller directory for many.
+TEST(CatchUpTest, ReplacesEachTallyUnderTheSpellingItStandsUnder) {
+  for (int users : {2, 12}) {
+    SCOPED_TRACE(users);
+    BoardAndTallies b;
+    b.board_.SetConferences({"One"});
+    b.board_.SetLastRead(1, std::vector<std::int32_t>(users, 10));
+    std::map<std::string, std::string> expected;
+    for (int user = 1; user <= users; ++user) {
+      const std::string name = (user % 2 == 0 ? "zota" : "Zota") + std::to_string(user) +
+                               (user % 2 == 0 ? ".dat" : ".Dat");
+      WriteNativeFile(b.caller_dir_ + "/" + name, user == 1 ? "1: 1 ; 1 \r\n" : "1: 5 ; 5 \r\n");
+      expected[name] = "1: 5 ; 10 \r\n";
+    }
+    // Set aside by a stopped walk, beside the tally: the newer, taken back first.
+    WriteNativeFile(b.caller_dir_ + "/ZOTA1.TMP", "1: 5 ; 5 \r\n");
+    CatchUp catch_up(b.board_dir_, b.board_dir_);
+    CatchUpResult result = catch_up.Run(b.context_);
+    EXPECT_EQ(result.state, BoardState::kReady);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.replaced.size(), static_cast<std::size_t>(users));
+    EXPECT_EQ(b.Tallies(), expected);
+  }
+}
+
 // The board without what a catch-up needs: nothing is read as zeros and no tally changes.
 TEST(CatchUpTest, WaitsForABoardWithoutLastReadFilesOrConferences) {
   BoardAndTallies b;
