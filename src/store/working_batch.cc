@@ -1,6 +1,7 @@
 #include "store/working_batch.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/failure.h"
 #include "store/tally_file_name.h"
@@ -19,12 +20,16 @@ void WriteWorkingFile(std::unique_ptr<WritableFile> file, std::string_view conte
 
 }  // namespace
 
-void WorkingBatch::Write(const std::string& name, std::string_view content) {
+void WorkingBatch::Write(const std::string& name, std::string_view content,
+                         const std::optional<FileAttributes>& attributes) {
   // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
   names_.push_back(name);
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK"))),
-                   content);
+  std::unique_ptr<WritableFile> file =
+      context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK")));
+  // Before the batch is synced, so that the file reaches the disk with them.
+  if (attributes) file->TakeAttributes(*attributes);
+  WriteWorkingFile(std::move(file), content);
 }
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {
