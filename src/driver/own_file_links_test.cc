@@ -284,7 +284,8 @@ TEST(OwnFileLinksTest, NoRunRefusesOrWritesThroughAnotherNameOfItsFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto make = [&](LinkedStore& s) {
-      s.WriteOwn("ZOTA.ERR", "Date:\r\nUser number: 1 \r\nLMR File: 01.LMR\r\nError number: 75 \r\n");
+      s.WriteOwn("ZOTA.ERR",
+                 "Date:\r\nUser number: 1 \r\nLMR File: 01.LMR\r\nError number: 75 \r\n");
       s.WriteOwn("BULL.TXT.WRK", "left by a killed report\r\n");
       c.prepare(s);
     };

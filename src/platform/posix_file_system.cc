@@ -192,8 +192,8 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) return;
     Descriptor fd(std::exchange(fd_, -1));
     FlushTo(fd.get());
-    // After a sync of all that was written, an error of the close tells of no data lost (an
-    // NFS client, say, reports there what the sync already made sure of): the write succeeded.
+    // After a sync of all that was written, an error of the close tells of no data lost: the
+    // write succeeded, and a caller told otherwise would write it again.
     if (close(fd.Release()) != 0 && errno != EINTR && !synced_) Fail(errno, name_);
   }
 
@@ -505,8 +505,7 @@ std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::strin
   return ReadOwnInto(name, buffer, nullptr);
 }
 
-std::size_t PosixFileSystem::ReadOwnFileWithAttributes(const std::string& name,
-                                                       std::string& buffer,
+std::size_t PosixFileSystem::ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
                                                        std::optional<FileAttributes>& attributes) {
   return ReadOwnInto(name, buffer, &attributes);
 }

@@ -394,8 +394,7 @@ TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
     for (int w = 0; w < kWriters; ++w) {
       writers.emplace_back([&, w] {
         for (int i = 0; i < kAppends; ++i) {
-          std::string text =
-              "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
+          std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
           if (w % 2 == 0 || linked) {
             files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
           } else {
@@ -708,7 +707,7 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
   };
   const struct {
     const char* what;
-    const char* file;    // the file replaced, made with `mode` first when it is not 0
+    const char* file;  // the file replaced, made with `mode` first when it is not 0
     mode_t mode;
     std::function<void()> write;
     const char* result;  // the file written
@@ -719,8 +718,7 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
        "ZOTA3.WRK", 0664},
       {"a bulletin", "BULL.TXT", 0644, replacement("BULL.TXT.WRK", "BULL.TXT"), "BULL.TXT.WRK",
        0644},
-      {"in its own place", "ZOTA.WHO", 0604, replacement("ZOTA.WHO", "ZOTA.WHO"), "ZOTA.WHO",
-       0604},
+      {"in its own place", "ZOTA.WHO", 0604, replacement("ZOTA.WHO", "ZOTA.WHO"), "ZOTA.WHO", 0604},
       {"without its set-id bits", "ZOTA4.DAT", 06750, replacement("ZOTA4.WRK", "ZOTA4.DAT"),
        "ZOTA4.WRK", 0750},
       {"with the attributes read", "ZOTA5.DAT", 0444,

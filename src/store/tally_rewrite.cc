@@ -207,7 +207,8 @@ class RewriteWalk {
     file.failure.reset();
     try {
       file.user = rewrite_.FileUser(file.name, file.file);
-      file.size = context_.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
+      file.size =
+          context_.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
     } catch (const Failure& failure) {
       FailInTurn(read_ - 1, failure);
       return;

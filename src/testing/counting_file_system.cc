@@ -165,8 +165,7 @@ std::size_t CountingFileSystem::ReadOwnFileInto(const std::string& name, std::st
 std::size_t CountingFileSystem::ReadOwnFileWithAttributes(
     const std::string& name, std::string& buffer, std::optional<FileAttributes>& attributes) {
   attributes.reset();
-  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileWithAttributes(name, buffer, attributes)
-                                    : 0;
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileWithAttributes(name, buffer, attributes) : 0;
 }
 
 std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
@@ -193,8 +192,8 @@ std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::strin
 std::unique_ptr<WritableFile> CountingFileSystem::CreateReplacement(const std::string& name,
                                                                     const std::string& replaced) {
   if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
-  auto file = std::make_unique<CountingWritableFile>(
-      *this, base_.CreateReplacement(name, replaced), name);
+  auto file =
+      std::make_unique<CountingWritableFile>(*this, base_.CreateReplacement(name, replaced), name);
   if (model_ != nullptr) model_->CreatedAnew(name);
   return file;
 }
