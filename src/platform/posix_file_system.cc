@@ -518,10 +518,17 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& nam
 namespace {
 
 // Removes what stands at `path` and creates the file there exclusively; -1 with errno set when
-// the open fails.
+// the open fails. Another run may make the same file in between (two log-ons on two nodes write
+// ZOTA.WHO at once): its file is removed in turn, and the later of the two is the one that stays.
 int CreateAfresh(const std::string& path, const std::string& name) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  constexpr int kAttempts = 100;
+  int fd = -1;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  return fd;
 }
 
 }  // namespace

@@ -682,6 +682,28 @@ TEST_F(PosixFileSystemTest, AFileWrittenAnewLeavesTheOtherNamesOfTheOldOneAsThey
   }
 }
 
+// Two log-ons on two nodes at once both write ZOTA.WHO anew: neither finds the other's file in
+// its way, and the file holds one of the two lines whole.
+TEST_F(PosixFileSystemTest, TwoRunsMakingOneFileAnewAtOnceBothSucceed) {
+  constexpr int kWrites = 2000;
+  const std::string name = Dos("ZOTA.WHO");
+  std::vector<std::thread> writers;
+  std::vector<std::pair<int, std::string>> failures(2);
+  for (int w = 0; w < 2; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kWrites && failures[w].first == 0; ++i) {
+        failures[w] = FailureOf(
+            [&] { files_.CreateReplacement(name, name)->Append(w == 0 ? " 12 \r\n" : " 7 \r\n"); });
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures[0], Fails(0, ""));
+  EXPECT_EQ(failures[1], Fails(0, ""));
+  const std::string who = ReadNativeFile(Native("ZOTA.WHO"));
+  EXPECT_TRUE(who == " 12 \r\n" || who == " 7 \r\n") << who;
+}
+
 // The umask of the process while it lives.
 class ScopedUmask {
  public:
