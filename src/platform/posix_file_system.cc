@@ -119,9 +119,9 @@ FileAttributes AttributesOf(const struct stat& st) {
 }
 
 // Gives a file made anew the attributes of the file it replaces. Owner and group go first, as a
-// change of owner may clear mode bits. A run that may not give the owner (one not run as root)
-// may still give the group (one of its own); what it may not give stays the run's own. Nothing
-// is asked of the system for what the new file has already.
+// change of owner may clear mode bits, and only where they differ from the run's, which the new
+// file has already. A run that may not give the owner (one not run as root) may still give the
+// group (one of its own); what it may not give stays the run's own.
 void GiveAttributes(int fd, const FileAttributes& attributes, const std::string& name) {
   if (attributes.owner != geteuid() || attributes.group != getegid()) {
     if (fchown(fd, attributes.owner, attributes.group) != 0 && attributes.group != getegid()) {

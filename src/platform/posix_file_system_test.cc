@@ -688,6 +688,7 @@ TEST_F(PosixFileSystemTest, TwoRunsMakingOneFileAnewAtOnceBothSucceed) {
   constexpr int kWrites = 2000;
   const std::string name = Dos("ZOTA.WHO");
   std::vector<std::thread> writers;
+  writers.reserve(2);
   std::vector<std::pair<int, std::string>> failures(2);
   for (int w = 0; w < 2; ++w) {
     writers.emplace_back([&, w] {
