@@ -103,7 +103,7 @@ void PutNewTally(RunContext& context, std::int16_t user, const std::string& tall
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
   try {
-    std::unique_ptr<WritableFile> file = context.files.CreateNewFile(working);
+    std::unique_ptr<WritableFile> file = context.files.CreateReplacement(working, tally);
     file->Append(new_tally);
     file->Sync();
     file->Close();

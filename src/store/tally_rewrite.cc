@@ -50,6 +50,8 @@ struct FileInFlight {
   std::int32_t user = 0;  // as the rewrite's FileUser gives it
   std::string content;
   std::size_t size = 0;
+  // Of the file as read, for the new file that replaces it: no second look at it.
+  std::optional<FileAttributes> attributes;
   std::vector<LineInFlight> lines;
   std::string copied_lines;
   // A line whose values do not fit, met while taking the file apart: after the lines before it.
@@ -208,7 +210,8 @@ class RewriteWalk {
     file.failure.reset();
     try {
       file.user = rewrite_.FileUser(file.name, file.file);
-      file.size = context_.files.ReadOwnFileInto(file.file, file.content);
+      file.size =
+          context_.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
     } catch (const Failure& failure) {
       FailInTurn(read_ - 1, failure);
       return;
@@ -244,7 +247,7 @@ class RewriteWalk {
     const std::string shown = ToUpperAscii(file.name);
     rewrite_.Announce(shown);
     if (file.failure) throw *file.failure;
-    batch_.Write(file.name, file.out);
+    batch_.Write(file.name, file.out, file.attributes);
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
     rewrite_.Finished(shown);

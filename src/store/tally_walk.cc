@@ -103,11 +103,11 @@ void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing) {
 
 namespace {
 
-// True for the working names ZOTA gives its own files: ZOTADATE.WRK and ZOTAn.WRK, the one of
-// a tally ZOTAn.DAT. Anything else under ZOTA*.WRK (another program's working file of an output
-// named ZOTA.HTM, say) is not ours to remove.
+// True for the working names ZOTA gives its own files: ZOTADATE.WRK, ZOTA.ERR.WRK and ZOTAn.WRK,
+// the one of a tally ZOTAn.DAT. Anything else under ZOTA*.WRK (another program's working file of
+// an output named ZOTA.HTM, say) is not ours to remove.
 bool IsOwnWorkingFile(std::string_view name) {
-  if (name == kResetDateWorkingFile) return true;
+  if (name == kResetDateWorkingFile || name == kErrorLogWorkingFile) return true;
   constexpr std::string_view kPrefix = "ZOTA";
   constexpr std::string_view kSuffix = ".WRK";
   if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||

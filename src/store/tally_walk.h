@@ -63,9 +63,9 @@ std::string TakeBackLeftoverTally(RunContext& context, const std::string& tempor
 // has refused case twins.
 void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing);
 
-// Deletes the working files a killed run left: ZOTAn.WRK and ZOTADATE.WRK, never another
-// name under ZOTA*.WRK. Only for a run that holds the run lock exclusive: no other run is then
-// writing one.
+// Deletes the working files a killed run left: ZOTAn.WRK, ZOTADATE.WRK and ZOTA.ERR.WRK, never
+// another name under ZOTA*.WRK. Only for a run that holds the run lock exclusive: no other run is
+// then writing one.
 void RemoveStaleWorkingFiles(RunContext& context);
 
 }  // namespace zota

@@ -1,6 +1,7 @@
 #include "store/working_batch.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
@@ -22,11 +23,16 @@ void WriteWorkingFile(std::unique_ptr<WritableFile> file, std::string_view conte
 
 std::string WorkingName(std::string_view name) { return ToUpperAscii(WithExtension(name, ".WRK")); }
 
-void WorkingBatch::Write(const std::string& name, std::string_view content) {
+void WorkingBatch::Write(const std::string& name, std::string_view content,
+                         const std::optional<FileAttributes>& attributes) {
   // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
   names_.push_back(name);
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WorkingName(name))), content);
+  std::unique_ptr<WritableFile> file =
+      context_.files.CreateNewFile(context_.OwnFile(WorkingName(name)));
+  // Before the batch is synced, so that the file reaches the disk with them.
+  if (attributes) file->TakeAttributes(*attributes);
+  WriteWorkingFile(std::move(file), content);
 }
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {

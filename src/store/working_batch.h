@@ -4,6 +4,7 @@
 #define ZOTA_STORE_WORKING_BATCH_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@ class WorkingBatch {
   explicit WorkingBatch(RunContext& context) : context_(context) {}
 
   // Writes `content` as the new content of `name` (ZOTA7.DAT) under its working name
-  // (WorkingName), created afresh, and starts writing it to the disk.
-  void Write(const std::string& name, std::string_view content);
+  // (WorkingName), created afresh (with `attributes`, those of the file it replaces, when
+  // given), and starts writing it to the disk.
+  void Write(const std::string& name, std::string_view content,
+             const std::optional<FileAttributes>& attributes = std::nullopt);
   // Appends to the working file that Write made for `name`.
   void Append(const std::string& name, std::string_view content);
 

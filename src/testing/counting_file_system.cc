@@ -48,6 +48,10 @@ class CountingWritableFile : public WritableFile {
     base_->Sync();
     owner_.NoteWritten(name_, true);
   }
+  // Part of the call that made the file: not counted apart.
+  void TakeAttributes(const FileAttributes& attributes) override {
+    if (!owner_.killed()) base_->TakeAttributes(attributes);
+  }
   void Close() override {
     std::string data = std::exchange(pending_, std::string());
     if (!owner_.Admit("Close", name_)) return;
@@ -158,6 +162,12 @@ std::size_t CountingFileSystem::ReadOwnFileInto(const std::string& name, std::st
   return Admit("ReadOwnFile", name) ? base_.ReadOwnFileInto(name, buffer) : 0;
 }
 
+std::size_t CountingFileSystem::ReadOwnFileWithAttributes(
+    const std::string& name, std::string& buffer, std::optional<FileAttributes>& attributes) {
+  attributes.reset();
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileWithAttributes(name, buffer, attributes) : 0;
+}
+
 std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
   if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
@@ -185,6 +195,16 @@ std::vector<std::string> CountingFileSystem::ListOwnEntries(
 std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
   if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
+  if (model_ != nullptr) model_->CreatedAnew(name);
+  return file;
+}
+
+// Counted and logged as CreateNewFile: the same file made anew, with the attributes of another.
+std::unique_ptr<WritableFile> CountingFileSystem::CreateReplacement(const std::string& name,
+                                                                    const std::string& replaced) {
+  if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
+  auto file =
+      std::make_unique<CountingWritableFile>(*this, base_.CreateReplacement(name, replaced), name);
   if (model_ != nullptr) model_->CreatedAnew(name);
   return file;
 }
