@@ -23,7 +23,8 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> ListOwnMatches(const std::string& directory,
                                           std::string_view pattern) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  using FileSystem::OpenRecords;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
   bool FileExists(const std::string& name) override;

@@ -65,7 +65,8 @@ class MemoryFileSystem : public FileSystem {
     return ListMatches(directory, pattern);
   }
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  using FileSystem::OpenRecords;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   bool FileExists(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
