@@ -66,11 +66,11 @@ void TallyMerge::Keep(int conference) {
 }
 
 void TallyMerge::KeepThrough(int first, int last) {
-  if (first > last) return;
   // Keep(c) drops the lines below c and carries the one of c; the conferences of the lines are
   // whole numbers, so each line met at or above the next c is the one some later c carries.
+  // No line is read past the one of `last`, as Keep(last) reads none.
   double next = first;
-  while (TakeLine()) {
+  while (next <= last && TakeLine()) {
     if (pending_conference_ < next) {
       has_pending_ = false;
       continue;
