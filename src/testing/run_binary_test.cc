@@ -63,5 +63,16 @@ TEST(RunBinaryTest, GivesTheInputAndKeepsOutputErrorsAndStatus) {
   EXPECT_EQ(RunBinary(in_directory).out, std::filesystem::canonical(temp.path()).string() + "\n");
 }
 
+TEST(RunBinaryTest, TellsTheRunsPeakMemory) {
+  constexpr long kMiB = 1024;
+  BinaryResult small = RunBinary(Shell("exit 0"));
+  EXPECT_EQ(small.exit_code, 0);
+  EXPECT_GT(small.peak_memory_kib, 0);
+  EXPECT_LT(small.peak_memory_kib, 64 * kMiB);
+  BinaryResult large = RunBinary(Shell("exec dd if=/dev/zero of=/dev/null bs=128M count=1"));
+  EXPECT_EQ(large.exit_code, 0) << large.err;
+  EXPECT_GT(large.peak_memory_kib, 128 * kMiB);
+}
+
 }  // namespace
 }  // namespace zota
