@@ -23,7 +23,7 @@ namespace {
 
 // What a run may hold at most, in KiB: a run on these boards needs a few MiB; one that read a
 // huge file whole, or sized its tables by it, needed from 1 GiB on.
-constexpr long kMostMemory = 64 * 1024;
+constexpr long kMostMemory = 64L * 1024;
 // And the time it may take: such a run took from 2 s to minutes.
 constexpr std::chrono::seconds kMostTime{2};
 constexpr int kConferences = 10;
