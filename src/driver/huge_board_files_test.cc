@@ -21,11 +21,12 @@
 namespace zota {
 namespace {
 
-// What a run may hold at most, in KiB: a run on these boards needs a few MiB; one that read a
-// huge file whole, or sized its tables by it, needed from 1 GiB on.
-constexpr long kMostMemory = 64L * 1024;
-// And the time it may take: such a run took from 2 s to minutes.
-constexpr std::chrono::seconds kMostTime{2};
+// What a run on the huge twin may hold and take beyond the same run on the cut twin, which
+// needs a few MiB (a run's peak memory counts the test's own at its start, so runs are measured
+// against each other): a run that read a huge file whole, or sized its tables by it, took from
+// 1 GiB and from 2 s to minutes.
+constexpr long kMostMoreMemory = 16L * 1024;  // KiB
+constexpr std::chrono::seconds kMostMoreTime{2};
 constexpr int kConferences = 10;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 // The longest file on the common file systems (ext4 stops below 16 TiB): ten of them are more
@@ -122,15 +123,17 @@ void RunBoth(Twin& huge, Twin& cut, const std::vector<Step>& steps) {
       step.before(huge);
       step.before(cut);
     }
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     const BinaryResult on_huge = huge.Run(step.program, step.args);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took_on_huge = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
     const BinaryResult on_cut = cut.Run(step.program, step.args);
+    const auto took_on_cut = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(on_huge.exit_code, 0) << on_huge.out;
     EXPECT_EQ(on_cut.exit_code, 0) << on_cut.out;
     EXPECT_EQ(huge.Tallies(), cut.Tallies());
-    EXPECT_LT(on_huge.peak_memory_kib, kMostMemory);
-    EXPECT_LT(took, kMostTime);
+    EXPECT_LT(on_huge.peak_memory_kib, on_cut.peak_memory_kib + kMostMoreMemory);
+    EXPECT_LT(took_on_huge, took_on_cut + kMostMoreTime);
   }
 }
 

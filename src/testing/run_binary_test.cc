@@ -68,10 +68,9 @@ TEST(RunBinaryTest, TellsTheRunsPeakMemory) {
   BinaryResult small = RunBinary(Shell("exit 0"));
   EXPECT_EQ(small.exit_code, 0);
   EXPECT_GT(small.peak_memory_kib, 0);
-  EXPECT_LT(small.peak_memory_kib, 64 * kMiB);
-  BinaryResult large = RunBinary(Shell("exec dd if=/dev/zero of=/dev/null bs=128M count=1"));
+  BinaryResult large = RunBinary(Shell("exec dd if=/dev/zero of=/dev/null bs=256M count=1"));
   EXPECT_EQ(large.exit_code, 0) << large.err;
-  EXPECT_GT(large.peak_memory_kib, 128 * kMiB);
+  EXPECT_GT(large.peak_memory_kib, 256 * kMiB);
 }
 
 }  // namespace
