@@ -44,7 +44,7 @@ bool AnswerIsYes(const std::string& answer) {
 struct OpenConference {
   std::int32_t number;
   HostFile file;
-  std::int64_t users;  // whole records; a trailing partial record is no user
+  std::int64_t users;  // whole records up to kHighestTallyUser; a partial record is no user
 };
 
 // Opens the last-read files of conferences first..last, with their screen lines.
@@ -56,7 +56,9 @@ std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& la
     std::string name = LastReadFileName(last_read_directory, c);
     context.screen.Print("Opening ");
     context.screen.Print(name);
-    HostFile file = OpenHostFile(context.files, name, kLastReadRecordLength);
+    // Records past the last user that can have a tally are not read, so that a huge or damaged
+    // last-read file costs no more time or memory than a full one.
+    HostFile file = OpenLastReadFile(context.files, name);
     std::int64_t users = file.RecordCount();
     block.push_back(OpenConference{c, std::move(file), users});
     context.screen.Print(" Creating ZOTA data files.");

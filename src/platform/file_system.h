@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,9 +137,15 @@ class FileSystem {
                                                           const std::string& /*replaced*/) {
     return CreateNewFile(name);
   }
-  // Opens a record file read-only. A missing file reads as empty and is not created; a
-  // missing directory is 76.
-  virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
+  // Opens a record file read-only for its first `most` bytes: a longer file reads as one of
+  // that length, and no more of it is mapped (a sparse file may be larger than the address
+  // space). A missing file reads as empty and is not created; a missing directory is 76.
+  virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name,
+                                                    std::uint64_t most) = 0;
+  // The same for the whole file.
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) {
+    return OpenRecords(name, std::numeric_limits<std::uint64_t>::max());
+  }
   // Reads up to `n` bytes at `offset` of a record file in one step, keeping nothing open: for
   // one record of each of many files, where mapping each would cost more than the read itself.
   // Returns how many were read (fewer near the end, none beyond it or when the file is missing,

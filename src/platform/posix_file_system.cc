@@ -639,15 +639,16 @@ bool RegularFileExists(const std::string& name, Spellings spellings) {
 
 }  // namespace
 
-std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name,
+                                                           std::uint64_t most) {
   std::string path;
   int raw_fd = OpenRecordFile(name, &path);
   if (raw_fd < 0) return std::make_unique<MappedRecords>();
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
   if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
-  if (st.st_size == 0) return std::make_unique<MappedRecords>();
-  auto size = static_cast<std::size_t>(st.st_size);
+  auto size = static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(st.st_size), most));
+  if (size == 0) return std::make_unique<MappedRecords>();
   MappedRecords::GuardReads();
   // The descriptor is closed at once, so that many record files can be open together without
   // using up descriptors.

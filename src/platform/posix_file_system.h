@@ -29,7 +29,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
                                                   const std::string& replaced) override;
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  using FileSystem::OpenRecords;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
   bool FileExists(const std::string& name) override;

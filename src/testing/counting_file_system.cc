@@ -209,9 +209,10 @@ std::unique_ptr<WritableFile> CountingFileSystem::CreateReplacement(const std::s
   return file;
 }
 
-std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
+std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name,
+                                                              std::uint64_t most) {
   if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
-  return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);
+  return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name, most), name);
 }
 
 std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,

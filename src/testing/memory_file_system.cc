@@ -175,9 +175,13 @@ std::unique_ptr<WritableFile> MemoryFileSystem::OpenForAppend(const std::string&
   return std::make_unique<Writable>(it->second.content);
 }
 
-std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& name) {
+std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& name,
+                                                            std::uint64_t most) {
   auto it = files_.find(KeyInExistingDirectory(name));
-  return std::make_unique<MemoryRecordSource>(it == files_.end() ? "" : *it->second.content);
+  if (it == files_.end()) return std::make_unique<MemoryRecordSource>("");
+  const std::string& content = *it->second.content;
+  return std::make_unique<MemoryRecordSource>(
+      content.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content.size(), most))));
 }
 
 bool MemoryFileSystem::FileExists(const std::string& name) { return files_.count(Key(name)) != 0; }

@@ -310,6 +310,38 @@ TEST(CatchUpTest, ConferenceAddedIsReadForEveryUser) {
   EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 "}));
 }
 
+// Many conferences added at once are read for every user too; a conference without a last-read
+// file keeps its lines, past the last one with a file as well, and one that gets a file is read
+// from then on.
+TEST(CatchUpTest, ConferencesWithoutAFileKeepTheirLinesTillOneComes) {
+  BoardAndTallies b;
+  b.board_.SetConferences({"One"});
+  b.board_.SetLastRead(1, {5, 6});
+  b.SetTally(1, Lines({"1: 5 ; 5 ", "3: 2 ; 4 ", "30: 7 ; 9 ", "41: 1 ; 1 "}));
+  CatchUp catch_up(b.board_dir_, b.board_dir_);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  // The old lines past the board's one conference went, as in a log-off.
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 5 "}));
+
+  b.SetTally(1, Lines({"1: 5 ; 5 ", "3: 2 ; 4 ", "30: 7 ; 9 ", "41: 1 ; 1 "}));
+  b.board_.SetConferences(std::vector<std::string>(40, "Conference"));
+  b.board_.SetLastRead(2, {0, 8});
+  b.board_.SetPointer(1, 1, 6);
+  catch_up.ConferenceFileChanged();
+  catch_up.LastReadFileChanged(1);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 6 ", "3: 2 ; 4 ", "30: 7 ; 9 "}));
+  EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 "}));
+
+  b.board_.SetLastRead(30, {12, 0, 0});
+  b.board_.SetLastRead(35, {0, 3});
+  catch_up.LastReadFileChanged(30);
+  catch_up.LastReadFileChanged(35);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 6 ", "3: 2 ; 4 ", "30: 7 ; 12 "}));
+  EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 ", "35: 3 ; 3 "}));
+}
+
 // On a random board whose pointers move but never go to 0, each catch-up leaves every tally as
 // /O<n> after each caller leaves it (for every user once a conference is added): the rule is the
 // log-off's.
