@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -523,9 +524,13 @@ namespace {
 // the open fails. Another run may make the same file in between (two log-ons on two nodes write
 // ZOTA.WHO at once): its file is removed in turn, and the later of the two is the one that stays.
 int CreateAfresh(const std::string& path, const std::string& name) {
-  constexpr int kAttempts = 100;
+  // Two runs at it at once may each find the other's file there, over and over while both are
+  // on the processor: one that keeps losing lets the other finish first.
+  constexpr int kAttempts = 10000;
+  constexpr int kAttemptsBeforeYielding = 8;
   int fd = -1;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt >= kAttemptsBeforeYielding) sched_yield();
     if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) break;
