@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zota {
 
@@ -32,6 +33,33 @@ constexpr std::array<std::uint16_t, 256> kCodePoints = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The next character of a UTF-8 text, taken off its front; nullopt (and one byte taken) for a
+// byte that starts no well-formed character.
+std::optional<std::uint32_t> TakeCodePoint(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  const std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || text.size() < length) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  std::uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) {
+      text.remove_prefix(1);
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  text.remove_prefix(length);
+  return cp;
+}
+
 }  // namespace
 
 void AppendGlyph(std::string& out, unsigned char byte) {
@@ -52,6 +80,27 @@ std::string Utf8FromCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) AppendGlyph(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string Cp437FromUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::optional<std::uint32_t> cp = TakeCodePoint(text);
+    char byte = '?';
+    if (cp == 0x20) {
+      byte = ' ';
+    } else if (cp) {
+      for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
+        if (kCodePoints[b] == *cp) {
+          byte = static_cast<char>(b);
+          break;
+        }
+      }
+    }
+    out += byte;
+  }
   return out;
 }
 

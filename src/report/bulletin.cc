@@ -9,18 +9,9 @@ namespace zota {
 
 namespace {
 
-constexpr int kColumns = 79;
+constexpr int kColumns = kBulletinColumns;
 constexpr std::size_t kLongestName = 40;
 constexpr int kShortestBar = 10;
-
-constexpr std::string_view kPlain = "\x1b[0m";
-constexpr std::string_view kTitleColour = "\x1b[1;37;44m";
-constexpr std::string_view kHeadingColour = "\x1b[1;36m";
-constexpr std::string_view kNameColour = "\x1b[0;37m";
-constexpr std::string_view kConferenceBarColour = "\x1b[1;32m";
-constexpr std::string_view kUserBarColour = "\x1b[1;33m";
-constexpr std::string_view kFigureColour = "\x1b[1;37m";
-constexpr std::string_view kReadersColour = "\x1b[0;36m";
 
 constexpr char kFullBlock = '\xDB';  // CP437 full block
 constexpr char kHalfBlock = '\xDD';  // CP437 left half block
@@ -29,28 +20,6 @@ constexpr std::string_view kConferenceHeading = "Conference";
 constexpr std::string_view kUserHeading = "Reader";
 constexpr std::string_view kReadHeading = "Msgs read";
 constexpr std::string_view kReadersHeading = "Readers";
-
-// CP437 128 to 165 in ASCII: the accented letters as the plain letter under the accent.
-constexpr std::string_view kPlainLetters = "CueaaaaceeeiiiAAEaAooouuyOU?????aiounN";
-static_assert(kPlainLetters.size() == 165 - 128 + 1);
-
-// A name's bytes as the bulletin may show them: control codes would act on the caller's
-// terminal, so they show as "?"; in ASCII the accented letters lose their accents.
-std::string ShownName(std::string_view name, BulletinStyle style) {
-  std::string shown;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      shown += '?';
-    } else if (byte >= 128 && style == BulletinStyle::kAscii) {
-      const std::size_t letter = byte - 128;
-      shown += letter < kPlainLetters.size() ? kPlainLetters[letter] : '?';
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 struct Layout {
   std::size_t name = 0;

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "report/bulletin_style.h"
 #include "report/report_figures.h"
 
 namespace zota {
-
-enum class BulletinStyle { kAnsi, kAscii };
 
 // One title row (the board's name and the period), then a heading row and the rows of each
 // list: conferences (name, bar, messages read, readers), then readers (name, bar, messages

@@ -10,6 +10,8 @@ const std::string_view kReportUsage =
     "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
     "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
     "                   [--output FILE] [--dir DIR]\n"
+    "       zota-report --history FILE [--periods N] [--archived-only] [OPTION...]\n"
+    "       zota-report --archive FILE [--dir DIR]\n"
     "       zota-report -h | --help | --version\n";
 
 const std::string_view kReportHelp =
@@ -25,6 +27,12 @@ const std::string_view kReportHelp =
     "  --output FILE    written whole under a working name, then renamed into\n"
     "                   place; standard output otherwise\n"
     "  --dir DIR        the caller directory (the current directory otherwise)\n"
+    "  --archive FILE   record the present period, every row, into the SQLite\n"
+    "                   database FILE (made when missing); a period archived\n"
+    "                   again is replaced\n"
+    "  --history FILE   the periods FILE holds and the present one, in any format\n"
+    "  --periods N      the last N periods of the history (default 12; 0 for all)\n"
+    "  --archived-only  the history without the present period\n"
     "  -h, --help       this text\n"
     "  --version        the version\n"
     "\n"
@@ -90,6 +98,28 @@ bool Contains(const std::vector<std::int32_t>& sorted, std::int32_t number) {
   return std::binary_search(sorted.begin(), sorted.end(), number);
 }
 
+// --archive records every figure of the period and writes no report; the choice of periods is
+// the history's. `given` holds the names of the options given.
+void RefuseOptionsApart(const std::vector<std::string_view>& given, const ReportOptions& options) {
+  auto Given = [&](std::string_view option) {
+    return std::find(given.begin(), given.end(), option) != given.end();
+  };
+  if (!options.archive.empty()) {
+    if (!options.history.empty()) throw UsageError("--archive and --history go apart");
+    for (std::string_view option : {"--top", "--exclude-user", "--exclude-conference", "--format",
+                                    "--output", "--periods", "--archived-only"}) {
+      if (Given(option)) {
+        throw UsageError("--archive keeps every row and figure and writes no report: " +
+                         std::string(option) + " cannot go with it");
+      }
+    }
+  } else if (options.history.empty()) {
+    for (std::string_view option : {"--periods", "--archived-only"}) {
+      if (Given(option)) throw UsageError(std::string(option) + " needs --history");
+    }
+  }
+}
+
 }  // namespace
 
 bool ReportOptions::ExcludesUser(std::int32_t user) const { return Contains(excluded_users, user); }
@@ -100,6 +130,7 @@ bool ReportOptions::ExcludesConference(std::int32_t conference) const {
 
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
   ReportOptions options;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
@@ -110,14 +141,21 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
       options.version = true;
       continue;
     }
+    if (argument == "--archived-only") {
+      options.archived_only = true;
+      given.push_back(argument);
+      continue;
+    }
     std::string_view name = argument.substr(0, argument.find('='));
     static constexpr std::string_view kWithValue[] = {
-        "--format", "--top", "--exclude-user", "--exclude-conference", "--output", "--dir"};
+        "--format",  "--top",     "--exclude-user", "--exclude-conference", "--output", "--dir",
+        "--archive", "--history", "--periods"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       throw UsageError(argument.starts_with("-")
                            ? "unknown option " + std::string(argument)
                            : "unexpected argument \"" + std::string(argument) + "\"");
     }
+    given.push_back(name);
     std::string value;
     if (name.size() < argument.size()) {
       value = argument.substr(name.size() + 1);
@@ -132,6 +170,13 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
       std::optional<std::int64_t> top = WholeNumber(value, std::numeric_limits<int>::max());
       if (!top) throw UsageError("--top takes a whole number of 0 or more, not \"" + value + "\"");
       options.top = static_cast<int>(*top);
+      options.top_given = true;
+    } else if (name == "--periods") {
+      std::optional<std::int64_t> periods = WholeNumber(value, std::numeric_limits<int>::max());
+      if (!periods) {
+        throw UsageError("--periods takes a whole number of 0 or more, not \"" + value + "\"");
+      }
+      options.periods = static_cast<int>(*periods);
     } else if (name == "--exclude-user") {
       options.excluded_users = NumberList(name, value);
     } else if (name == "--exclude-conference") {
@@ -140,10 +185,15 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
       throw UsageError(std::string(name) + " needs a name");
     } else if (name == "--output") {
       options.output = value;
+    } else if (name == "--archive") {
+      options.archive = value;
+    } else if (name == "--history") {
+      options.history = value;
     } else {
       options.directory = value;
     }
   }
+  RefuseOptionsApart(given, options);
   return options;
 }
 

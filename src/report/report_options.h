@@ -16,6 +16,7 @@ struct ReportOptions {
   ReportFormat format = ReportFormat::kAscii;
   // Rows per list, most read first; 0 for all.
   int top = 10;
+  bool top_given = false;
   // Sorted, without repeats.
   std::vector<std::int32_t> excluded_users;
   std::vector<std::int32_t> excluded_conferences;
@@ -23,6 +24,14 @@ struct ReportOptions {
   std::string output;
   // The caller directory: empty for the current directory.
   std::string directory;
+  // The history database to record the present period into (--archive), or to show (--history):
+  // empty when not asked for.
+  std::string archive;
+  std::string history;
+  // How many periods the history shows, the last ones; 0 for all.
+  int periods = 12;
+  // The history without the present period.
+  bool archived_only = false;
   bool help = false;
   bool version = false;
 
@@ -37,7 +46,9 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads the arguments after the program's name: "--top 5" and "--top=5" alike. UsageError for
-// an unknown option, a missing or bad value, or an argument that is no option.
+// an unknown option, a missing or bad value, an argument that is no option, or options that do
+// not go together (--archive writes every figure and no report; --periods and --archived-only
+// are of --history).
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments);
 
 // The usage lines (after a bad command line too), and the rest of the --help text after them.

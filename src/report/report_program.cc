@@ -8,13 +8,20 @@
 #include "driver/setting_hint.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
+#include "report/archive.h"
 #include "report/bulletin.h"
 #include "report/csv_report.h"
+#include "report/history_bulletin.h"
+#include "report/history_csv.h"
+#include "report/history_figures.h"
+#include "report/history_json.h"
+#include "report/history_page.h"
 #include "report/html_page.h"
 #include "report/json_report.h"
 #include "report/report_figures.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
+#include "report/sqlite_database.h"
 
 namespace zota {
 
@@ -43,6 +50,23 @@ std::string WriteReport(const ReportFigures& figures, ReportFormat format) {
   return {};
 }
 
+std::string WriteHistory(const History& history, const ReportOptions& options) {
+  const int top = HistoryTop(options);
+  switch (options.format) {
+    case ReportFormat::kAnsi:
+      return WriteHistoryBulletin(history, top, BulletinStyle::kAnsi);
+    case ReportFormat::kAscii:
+      return WriteHistoryBulletin(history, top, BulletinStyle::kAscii);
+    case ReportFormat::kCsv:
+      return WriteHistoryCsv(history, top);
+    case ReportFormat::kJson:
+      return WriteHistoryJson(history, top);
+    case ReportFormat::kHtml:
+      return WriteHistoryPage(history, top);
+  }
+  return {};
+}
+
 // `config_file` keeps what was read of ZOTA.CFG, for the hint after a failure.
 void Report(FileSystem& files, Clock& clock, const std::string& current_directory,
             const std::string& caller_directory, const ReportOptions& options,
@@ -51,8 +75,22 @@ void Report(FileSystem& files, Clock& clock, const std::string& current_director
   Screen screen;
   NoKeyboard keyboard;
   RunContext context{files, screen, keyboard, clock, caller_directory};
+  // Said when it is done, before the rest of what goes to standard error.
+  context.lock_notice = [&](std::string_view line) {
+    result.standard_error += ErrorMessageLine(line);
+  };
   Configuration config = ReadConfiguration(context, config_file);
-  std::string report = WriteReport(GatherReportFigures(context, config, options), options.format);
+  if (!options.archive.empty()) {
+    result.standard_output = ArchivePeriod(
+        context, config, FromDirectory(current_directory, options.archive), options.archive);
+    return;
+  }
+  std::string report =
+      options.history.empty()
+          ? WriteReport(GatherReportFigures(context, config, options), options.format)
+          : WriteHistory(GatherHistory(context, config, options,
+                                       FromDirectory(current_directory, options.history)),
+                         options);
   if (options.output.empty()) {
     result.standard_output = std::move(report);
   } else {
@@ -99,7 +137,10 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
   } catch (const Failure& failure) {
     result.exit_code = 255;
     result.standard_output.clear();
-    result.standard_error = ErrorMessageLine(failure.ReportLine());
+    result.standard_error += ErrorMessageLine(failure.ReportLine());
+    if (const auto* explained = dynamic_cast<const ExplainedFailure*>(&failure)) {
+      result.standard_error += ErrorMessageLine(explained->explanation());
+    }
     if (auto hint = FindSettingHint(failure, config_file, caller_directory)) {
       result.standard_error += ErrorMessageLine(hint->Line());
     }
