@@ -152,7 +152,7 @@ struct TableRow {
 void AppendTable(std::string& out, std::string_view name_heading, std::string_view figure_heading,
                  const std::vector<TableRow>& rows, bool keyed) {
   std::size_t number_width = 1;
-  std::size_t figure_width = 8;  // "Messages", the heading's longest word
+  std::size_t figure_width = 11;  // "Messages read" in the headings' smaller font
   for (const TableRow& row : rows) {
     number_width = std::max(number_width, std::to_string(row.number).size());
     figure_width = std::max(figure_width, GroupedFigure(row.figure).size());

@@ -39,9 +39,38 @@ window.addEventListener('load', () => {
 });
 </script>)";
 
+// The same for the history's page: each line chart's points, as heights above its axis, with the
+// figures their titles give.
+constexpr std::string_view kMeasureHistory = R"(<script>
+window.addEventListener('load', () => {
+  const frame = document.getElementById('page');
+  const doc = frame.contentDocument;
+  const width = doc.documentElement.clientWidth;
+  const overflowing = [...doc.querySelectorAll('body *')]
+      .filter(e => { const r = e.getBoundingClientRect(); return r.left < -0.5 || r.right > width + 0.5; })
+      .map(e => e.tagName);
+  const chart = id => {
+    const axis = doc.querySelector('#' + id + ' line.axis').getBoundingClientRect();
+    const base = axis.top + axis.height / 2;
+    return [...doc.querySelectorAll('#' + id + ' circle.point')].map(c => {
+      const r = c.getBoundingClientRect();
+      const title = c.querySelector('title').textContent;
+      return [base - (r.top + r.height / 2), Number(title.slice(title.lastIndexOf(': ') + 2).replace(/,/g, ''))];
+    });
+  };
+  const out = document.createElement('pre');
+  out.id = 'measured';
+  out.textContent = JSON.stringify({
+    width, scroll_width: doc.documentElement.scrollWidth, overflowing,
+    conferences: chart('conferences'), users: chart('users'),
+    all_time_rows: doc.querySelectorAll('#all-time tbody tr').length});
+  document.body.appendChild(out);
+});
+</script>)";
+
 // The page in a frame of `width` pixels: headless Chromium makes no window narrower than 500,
 // and a frame is a viewport of its own, media queries included.
-std::string Harness(const std::string& page, int width) {
+std::string Harness(const std::string& page, int width, std::string_view measure = kMeasure) {
   std::string escaped;
   for (char c : page) {
     if (c == '&') {
@@ -54,7 +83,7 @@ std::string Harness(const std::string& page, int width) {
   }
   return "<!DOCTYPE html>\n<html><body style=\"margin:0\"><iframe id=\"page\" style=\"width:" +
          std::to_string(width) + "px;height:3000px;border:0\" srcdoc=\"" + escaped +
-         "\"></iframe>" + std::string(kMeasure) + "</body></html>\n";
+         "\"></iframe>" + std::string(measure) + "</body></html>\n";
 }
 
 bool ChromiumAvailable() { return RunShell("command -v chromium >/dev/null 2>&1").status == 0; }
@@ -78,9 +107,9 @@ class ReportBrowserTest : public StatsFixture {
         arguments + " 2>/dev/null");
   }
 
-  Json Measure(const std::string& page, int width) {
+  Json Measure(const std::string& page, int width, std::string_view measure = kMeasure) {
     const std::string file = scratch_ + "/measured.html";
-    WriteNativeFile(file, Harness(page, width));
+    WriteNativeFile(file, Harness(page, width, measure));
     ShellResult dom = Chromium(1400, "--dump-dom " + ShellQuote("file://" + file));
     const std::string open = "<pre id=\"measured\">";
     std::size_t at = dom.output.find(open);
@@ -150,6 +179,65 @@ TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesk
     // The width in the IHDR chunk, big-endian at offset 16.
     const auto byte = [&](int i) { return static_cast<unsigned char>(png[16 + i]); };
     EXPECT_EQ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3), width);
+  }
+}
+
+TEST_F(ReportBrowserTest, TheHistoryFollowsTheFiguresAndNothingOverflowsOnAPhoneOrADesktop) {
+  if (RunShell("command -v sqlite3 >/dev/null 2>&1").status != 0) {
+    GTEST_SKIP() << "sqlite3 is not installed";
+  }
+  // The widest names the board keeps, without a blank, and eight-digit figures, over twelve
+  // periods; in period p user u reads (u + p) million messages in conference u, and one in 1.
+  std::vector<std::string> conferences, users;
+  for (int n = 1; n <= 6; ++n) {
+    conferences.push_back("Area " + std::to_string(n));
+    users.push_back("User " + std::to_string(n));
+  }
+  conferences.push_back("TheConferenceWithTheLongestNameYetAtAll!");
+  users.push_back("ACallerWithThirtyLettersAtAll!");
+  board_.SetConferences(conferences);
+  board_.SetUsers(users);
+  const std::string database = scratch_ + "/history.db";
+  for (int p = 1; p <= 12; ++p) {
+    WriteResetDate(35040.5 + 31 * p);
+    for (int u = 1; u <= 7; ++u) {
+      WriteTally("ZOTA" + std::to_string(u) + ".DAT",
+                 {{u, 0, ((u + p) % 9) * 1'000'000 + u}, {1, 0, 1}});
+    }
+    if (p == 12) break;  // the running period
+    ASSERT_EQ(RunReport(files_, clock_, caller_dir_, {"--archive", database}).exit_code, 0);
+  }
+  const std::string page_file = scratch_ + "/history.html";
+  ReportResult made = RunReport(files_, clock_, caller_dir_,
+                                {"--history", database, "--format", "html", "--output", page_file});
+  ASSERT_EQ(made.exit_code, 0) << made.standard_error;
+  const std::string page = ReadNativeFile(page_file);
+
+  for (int width : {375, 1280}) {
+    Json measured = Measure(page, width, kMeasureHistory);
+    ASSERT_TRUE(measured.is_object()) << width;
+    EXPECT_EQ(measured["width"], width);
+    EXPECT_EQ(measured["scroll_width"], width);
+    EXPECT_EQ(measured["overflowing"], Json::array()) << width;
+    EXPECT_EQ(measured["all_time_rows"], 10) << width;
+    for (const char* chart : {"conferences", "users"}) {
+      const Json& points = measured[chart];
+      ASSERT_EQ(points.size(), 5u * 12u) << chart << " at " << width;
+      double largest_height = 0, largest_figure = 0;
+      for (const Json& point : points) {
+        largest_height = std::max(largest_height, point[0].get<double>());
+        largest_figure = std::max(largest_figure, point[1].get<double>());
+      }
+      EXPECT_GT(largest_height, width < 500 ? 100 : 200) << chart << " at " << width;
+      for (const Json& point : points) {
+        EXPECT_NEAR(point[0].get<double>(),
+                    point[1].get<double>() / largest_figure * largest_height, 0.6)
+            << chart << " at " << width;
+      }
+    }
+    const std::string shot = scratch_ + "/history-" + std::to_string(width) + ".png";
+    Chromium(width, "--screenshot=" + ShellQuote(shot) + " " + ShellQuote("file://" + page_file));
+    EXPECT_GT(ReadNativeFile(shot).size(), 24u);
   }
 }
 

@@ -105,11 +105,11 @@ void RefuseOptionsApart(const std::vector<std::string_view>& given, const Report
     return std::find(given.begin(), given.end(), option) != given.end();
   };
   if (!options.archive.empty()) {
-    if (!options.history.empty()) throw UsageError("--archive and --history go apart");
+    if (!options.history.empty()) throw UsageError("--archive and --history cannot go together");
     for (std::string_view option : {"--top", "--exclude-user", "--exclude-conference", "--format",
                                     "--output", "--periods", "--archived-only"}) {
       if (Given(option)) {
-        throw UsageError("--archive keeps every row and figure and writes no report: " +
+        throw UsageError("--archive records every row and figure and writes no report: " +
                          std::string(option) + " cannot go with it");
       }
     }

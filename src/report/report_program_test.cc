@@ -437,6 +437,8 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
                   "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
                   "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
                   "                   [--output FILE] [--dir DIR]\n"
+                  "       zota-report --history FILE [--periods N] [--archived-only] [OPTION...]\n"
+                  "       zota-report --archive FILE [--dir DIR]\n"
                   "       zota-report -h | --help | --version\n")
         << c.problem;
   }
