@@ -146,6 +146,71 @@ TEST_F(ReportTest, WritesEachFormatOfASmallBoard) {
   }
 }
 
+// The page's period and its lists, chart and table, as bytes: the numbers under the bars and in
+// the first column are the conferences' and users', each figure above its bar.
+TEST_F(ReportTest, WritesThePagesPeriodChartsAndTablesOfASmallBoard) {
+  SmallBoard();
+  ReportResult result = RunReportWith({"--format", "html"});
+  ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+  const std::string& page = result.standard_output;
+  const std::size_t from = page.find("<p>Message statistics");
+  const std::size_t to = page.find("<footer>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(
+      page.substr(from, to - from),
+      R"(<p>Message statistics from <time datetime="1995-12-07">07 Dec 1995</time> to <time datetime="1995-12-21">21 Dec 1995</time></p>
+<p><strong>150</strong> messages read by <strong>3</strong> readers</p>
+</header>
+<section id="conferences">
+<h2>Most read conferences</h2>
+<svg class="chart" viewBox="0 0 400.00 200.00" role="img" aria-label="Most read conferences">
+<line class="axis" x1="0" y1="180.80" x2="400.00" y2="180.80"/>
+<rect class="bar" x="20.00" y="20.00" width="93.33" height="160.80"><title>Chat: 100</title></rect>
+<rect class="bar" x="153.33" y="140.60" width="93.33" height="40.20"><title>General: 25</title></rect>
+<rect class="bar" x="286.67" y="140.60" width="93.33" height="40.20"><title>Files: 25</title></rect>
+<text class="figure" x="66.67" y="14.25">100</text>
+<text class="figure" x="200.00" y="134.85">25</text>
+<text class="figure" x="333.33" y="134.85">25</text>
+<text class="number" x="66.67" y="194.25">2</text>
+<text class="number" x="200.00" y="194.25">1</text>
+<text class="number" x="333.33" y="194.25">4</text>
+</svg>
+<table>
+<thead><tr><th class="num">#</th><th>Conference</th><th class="num">Messages read</th><th class="num">Readers</th></tr></thead>
+<tbody>
+<tr><td class="num">2</td><td class="name">Chat</td><td class="num">100</td><td class="num">2</td></tr>
+<tr><td class="num">1</td><td class="name">General</td><td class="num">25</td><td class="num">3</td></tr>
+<tr><td class="num">4</td><td class="name">Files</td><td class="num">25</td><td class="num">2</td></tr>
+</tbody>
+</table>
+</section>
+<section id="users">
+<h2>Top readers</h2>
+<svg class="chart" viewBox="0 0 400.00 200.00" role="img" aria-label="Top readers">
+<line class="axis" x1="0" y1="180.80" x2="400.00" y2="180.80"/>
+<rect class="bar" x="20.00" y="20.00" width="93.33" height="160.80"><title>Alice: 1,254</title></rect>
+<rect class="bar" x="153.33" y="177.59" width="93.33" height="3.21"><title>Bob: 25</title></rect>
+<rect class="bar" x="286.67" y="177.59" width="93.33" height="3.21"><title>Dave: 25</title></rect>
+<text class="figure" x="66.67" y="14.25">1,254</text>
+<text class="figure" x="200.00" y="171.84">25</text>
+<text class="figure" x="333.33" y="171.84">25</text>
+<text class="number" x="66.67" y="194.25">1</text>
+<text class="number" x="200.00" y="194.25">2</text>
+<text class="number" x="333.33" y="194.25">4</text>
+</svg>
+<table>
+<thead><tr><th class="num">#</th><th>Reader</th><th class="num">Messages read</th></tr></thead>
+<tbody>
+<tr><td class="num">1</td><td class="name">Alice</td><td class="num">1,254</td></tr>
+<tr><td class="num">2</td><td class="name">Bob</td><td class="num">25</td></tr>
+<tr><td class="num">4</td><td class="name">Dave</td><td class="num">25</td></tr>
+</tbody>
+</table>
+</section>
+)");
+}
+
 TEST_F(ReportTest, KeepsTheTopRowsAndLeavesExcludedUsersAndConferencesOutOfEveryFigure) {
   SmallBoard();
   // Without Alice's tally and conference 2: General 4 + 1 by Bob and the stray file, Files 25
