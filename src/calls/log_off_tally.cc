@@ -23,7 +23,7 @@ namespace {
 // only: a missing one then costs no listing of a caller directory of thousands of tally files.
 // Another run (a log-off on another node) may delete the same file a moment before.
 void DeleteIfPresent(FileSystem& files, const std::string& name) {
-  if (!files.FileExistsInCommonCase(name)) return;
+  if (!files.FileExists(name, Spellings::kCommon)) return;
   try {
     files.Delete(name);
   } catch (const Failure& failure) {
@@ -82,15 +82,9 @@ std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 }
 
 // A user without a tally file starts from an empty one.
-std::size_t ReadOldTallyInto(RunContext& context, const std::string& tally, std::string& buffer) {
-  if (!context.files.FileExistsInCommonCase(tally)) return 0;
-  return context.files.ReadOwnFileInto(tally, buffer);
-}
-
-std::string ReadOldTally(RunContext& context, const std::string& tally) {
-  std::string content;
-  content.resize(ReadOldTallyInto(context, tally, content));
-  return content;
+std::size_t ReadOldTally(RunContext& context, const std::string& tally, std::string& buffer) {
+  if (!context.files.FileExists(tally, Spellings::kCommon)) return 0;
+  return context.files.ReadFileInto(tally, Links::kRefuse, buffer).size;
 }
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
@@ -156,7 +150,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   screen.Print("Updating.");
   screen.SetColor(kConsoleText, kBlack);
 
-  const std::string old_tally = ReadOldTally(context, tally);
+  std::string old_tally;
+  old_tally.resize(ReadOldTally(context, tally, old_tally));
   std::string new_tally;
   TallyMerge merge(old_tally, new_tally);
   for (int conference = 1; conference <= conferences; ++conference) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/posix_errors.h"
 #include "testing/nobody.h"
 #include "testing/temp_dir.h"
 
@@ -81,7 +82,7 @@ class PosixFileSystemTest : public ::testing::Test {
     file->Close();
   }
   void AppendWith(const std::string& name, const std::string& content) {
-    auto file = files_.AppendFile(name);
+    auto file = files_.AppendFile(name, Links::kFollow);
     file->Append(content);
     file->Close();
   }
@@ -94,29 +95,29 @@ TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
   temp_.MakeDirectory("node1");
   CreateWith(temp_.path() + "\\\\node1\\ZOTA.WHO", " 12 \r\n");
   EXPECT_EQ(Entries("node1"), (std::vector<std::string>{"ZOTA.WHO"}));
-  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO")), " 12 \r\n");
-  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who")), " 12 \r\n");
+  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO"), Links::kFollow), " 12 \r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who"), Links::kFollow), " 12 \r\n");
 }
 
 // One buffer serves file after file: a shorter file after a longer one reads as itself, and the
-// buffer is not shrunk; a link and a missing file fail as ReadOwnFile fails.
-TEST_F(PosixFileSystemTest, ReadOwnFileIntoReusesTheBufferAndRefusesALink) {
+// buffer is not shrunk; a link and a missing file fail as ReadFile fails.
+TEST_F(PosixFileSystemTest, ReadFileIntoReusesTheBufferAndRefusesALink) {
   const std::string longer(40000, 'x');
   Write("ZOTA1.DAT", longer);
   Write("ZOTA2.DAT", "1: 5 ; 9 \r\n");
   Write("ZOTA3.DAT", "");
   std::string buffer;
-  ASSERT_EQ(files_.ReadOwnFileInto(Dos("ZOTA1.DAT"), buffer), longer.size());
+  ASSERT_EQ(files_.ReadFileInto(Dos("ZOTA1.DAT"), Links::kRefuse, buffer).size, longer.size());
   EXPECT_EQ(buffer.substr(0, longer.size()), longer);
   const std::size_t room = buffer.size();
-  ASSERT_EQ(files_.ReadOwnFileInto(Dos("zota2.dat"), buffer), 11U);
+  ASSERT_EQ(files_.ReadFileInto(Dos("zota2.dat"), Links::kRefuse, buffer).size, 11U);
   EXPECT_EQ(buffer.substr(0, 11), "1: 5 ; 9 \r\n");
-  EXPECT_EQ(files_.ReadOwnFileInto(Dos("ZOTA3.DAT"), buffer), 0U);
+  EXPECT_EQ(files_.ReadFileInto(Dos("ZOTA3.DAT"), Links::kRefuse, buffer).size, 0U);
   EXPECT_EQ(buffer.size(), room);
 
   fs::create_symlink(Native("ZOTA2.DAT"), Native("ZOTA4.DAT"));
-  EXPECT_THROW(files_.ReadOwnFileInto(Dos("ZOTA4.DAT"), buffer), LinkRefused);
-  EXPECT_EQ(FailureOf([&] { files_.ReadOwnFileInto(Dos("ZOTA5.DAT"), buffer); }),
+  EXPECT_THROW(files_.ReadFileInto(Dos("ZOTA4.DAT"), Links::kRefuse, buffer), LinkRefused);
+  EXPECT_EQ(FailureOf([&] { files_.ReadFileInto(Dos("ZOTA5.DAT"), Links::kRefuse, buffer); }),
             Fails(kFileNotFound, Dos("ZOTA5.DAT")));
 }
 
@@ -125,7 +126,7 @@ TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
   EXPECT_EQ(before, fs::current_path().string());
   ASSERT_EQ(chdir(temp_.path().c_str()), 0);
   Write("sub/Notes.txt", "x");
-  std::string read = files_.ReadFile("SUB\\NOTES.TXT");
+  std::string read = files_.ReadFile("SUB\\NOTES.TXT", Links::kFollow);
   CreateWith("sub\\NEW.TXT", "y");
   EXPECT_EQ(CurrentWorkingDirectory(), fs::canonical(temp_.path()).string());
   ASSERT_EQ(chdir(before.c_str()), 0);
@@ -136,12 +137,12 @@ TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
 TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
   Write("board/msgs/sfmsg01.lmr", std::string("\x05\x00\x00\x00", 4));
   Write("board/Users/sfusers.dat", "user");
-  EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT")), "user");
-  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR")));
-  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR")));
+  EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT"), Links::kFollow), "user");
+  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR"), Spellings::kAll));
   auto records = files_.OpenRecords(Dos("BOARD\\MSGS\\SFMSG01.LMR"));
   EXPECT_EQ(Slurp(*records), std::string("\x05\x00\x00\x00", 4));
-  EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR"),
+  EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR", Links::kFollow),
             (std::vector<std::string>{"SFMSG01.LMR"}));
 }
 
@@ -153,11 +154,11 @@ TEST_F(PosixFileSystemTest, PrefersTheExactNameThenUpperThenLowerThenTheFirstInO
   Write("ZotaDate", "mixed");
   Write("Zota.Who", "mixed");
   Write("ZoTa.WhO", "mixed 2");
-  EXPECT_EQ(files_.ReadFile(Native("zota.cfg")), "lower");
-  EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg")), "mixed");
-  EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG")), "upper");
-  EXPECT_EQ(files_.ReadFile(Native("ZOTADATE")), "lower");
-  EXPECT_EQ(files_.ReadFile(Native("zota.who")), "mixed 2");
+  EXPECT_EQ(files_.ReadFile(Native("zota.cfg"), Links::kFollow), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg"), Links::kFollow), "mixed");
+  EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG"), Links::kFollow), "upper");
+  EXPECT_EQ(files_.ReadFile(Native("ZOTADATE"), Links::kFollow), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("zota.who"), Links::kFollow), "mixed 2");
 }
 
 TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOrLowerCase) {
@@ -177,7 +178,7 @@ TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOr
   EXPECT_EQ(ReadNativeFile(Native("zota.who")), "new");
   EXPECT_EQ(ReadNativeFile(Native("Report.Txt")), "old+");
   EXPECT_EQ(ReadNativeFile(Native("zota7.dat")), "old");
-  EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR")), "new");
+  EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR"), Links::kFollow), "new");
 }
 
 TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
@@ -195,15 +196,17 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
     std::function<void()> step;
     std::pair<int, std::string> failure;
   } cases[] = {
-      {"read missing", [&] { files_.ReadFile(missing); }, Fails(53, missing)},
-      {"read in missing dir", [&] { files_.ReadFile(no_dir); }, Fails(76, no_dir)},
-      {"read below a file", [&] { files_.ReadFile(file_as_dir); }, Fails(76, file_as_dir)},
-      {"read a directory", [&] { files_.ReadFile(dir); }, Fails(75, dir)},
-      {"read empty name", [&] { files_.ReadFile(""); }, Fails(64, "")},
-      {"read long name", [&] { files_.ReadFile(long_name); }, Fails(64, long_name)},
+      {"read missing", [&] { files_.ReadFile(missing, Links::kFollow); }, Fails(53, missing)},
+      {"read in missing dir", [&] { files_.ReadFile(no_dir, Links::kFollow); }, Fails(76, no_dir)},
+      {"read below a file", [&] { files_.ReadFile(file_as_dir, Links::kFollow); },
+       Fails(76, file_as_dir)},
+      {"read a directory", [&] { files_.ReadFile(dir, Links::kFollow); }, Fails(75, dir)},
+      {"read empty name", [&] { files_.ReadFile("", Links::kFollow); }, Fails(64, "")},
+      {"read long name", [&] { files_.ReadFile(long_name, Links::kFollow); }, Fails(64, long_name)},
       {"create in missing dir", [&] { files_.CreateFile(no_dir); }, Fails(76, no_dir)},
       {"create over a directory", [&] { files_.CreateFile(dir); }, Fails(75, dir)},
-      {"append in missing dir", [&] { files_.AppendFile(no_dir); }, Fails(76, no_dir)},
+      {"append in missing dir", [&] { files_.AppendFile(no_dir, Links::kFollow); },
+       Fails(76, no_dir)},
       {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
       {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
       {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
@@ -218,9 +221,9 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
        Fails(76, no_dir)},
       {"replace from missing", [&] { files_.Replace(missing, Dos("ZOTA1.DAT")); },
        Fails(53, missing)},
-      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*"); },
+      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*", Links::kFollow); },
        Fails(76, Dos("NODIR"))},
-      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*"); },
+      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*", Links::kFollow); },
        Fails(76, Dos("ZOTA.CFG"))},
       {"lock in missing dir", [&] { files_.Lock(no_dir, LockMode::kShared, 0); },
        Fails(76, no_dir)},
@@ -260,7 +263,8 @@ TEST_F(PosixFileSystemTest, PermissionDeniedIs70) {
   chmod(Native("locked/ZOTA.CFG").c_str(), 0);
   chmod(Native("locked").c_str(), 0555);
   chmod(Native("readonly").c_str(), 0555);
-  EXPECT_EQ(CodeWithoutPrivileges([&] { files_.ReadFile(Dos("locked\\ZOTA.CFG")); }), 70);
+  EXPECT_EQ(
+      CodeWithoutPrivileges([&] { files_.ReadFile(Dos("locked\\ZOTA.CFG"), Links::kFollow); }), 70);
   EXPECT_EQ(CodeWithoutPrivileges([&] { files_.CreateFile(Dos("locked\\ZOTA.WHO")); }), 70);
   EXPECT_EQ(CodeWithoutPrivileges([&] { files_.Delete(Dos("readonly\\ZOTA.DAT")); }), 70);
   EXPECT_TRUE(NativeFileExists(Native("readonly/ZOTA.DAT")));
@@ -273,7 +277,7 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(61, "/dev/full"));
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(0, ""));
 
-  auto large = files_.AppendFile("\\dev\\full");
+  auto large = files_.AppendFile("\\dev\\full", Links::kFollow);
   EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
@@ -315,14 +319,14 @@ TEST_F(PosixFileSystemTest, AppendStartsAtTheFirstCtrlZOfTheLast128Bytes) {
     AppendWith(Dos("REPORT.TXT"), c.appended);
     EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what;
     Write("REPORT.TXT", c.before);
-    files_.AppendWhole(Dos("REPORT.TXT"), c.appended);
+    files_.AppendWhole(Dos("REPORT.TXT"), c.appended, Links::kFollow);
     EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what << ", in one write";
   }
   AppendWith(Dos("NEW.TXT"), "first\r\n");
   AppendWith(Dos("NEW.TXT"), "second\r\n");
   EXPECT_EQ(ReadNativeFile(Native("NEW.TXT")), "first\r\nsecond\r\n");
-  files_.AppendWhole(Dos("new2.txt"), "first\r\n");
-  files_.AppendWhole(Dos("NEW2.TXT"), "second\r\n");
+  files_.AppendWhole(Dos("new2.txt"), "first\r\n", Links::kFollow);
+  files_.AppendWhole(Dos("NEW2.TXT"), "second\r\n", Links::kFollow);
   EXPECT_EQ(ReadNativeFile(Native("new2.txt")), "first\r\nsecond\r\n");
 }
 
@@ -363,7 +367,7 @@ TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
     std::pair<int, std::string> failure;
     {
       FileSizeLimit limit(2000);  // the write reaches the file in part, then fails
-      failure = FailureOf([&] { files_.AppendWhole(Dos("REPORT.TXT"), text); });
+      failure = FailureOf([&] { files_.AppendWhole(Dos("REPORT.TXT"), text, Links::kFollow); });
     }
     EXPECT_EQ(failure, Fails(kDiskFull, Dos("REPORT.TXT"))) << c.what;
     if (c.before == nullptr) {
@@ -373,7 +377,7 @@ TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
     }
   }
   if (NativeFileExists("/dev/full")) {
-    EXPECT_EQ(FailureOf([&] { files_.AppendWhole("/dev/full", text); }),
+    EXPECT_EQ(FailureOf([&] { files_.AppendWhole("/dev/full", text, Links::kFollow); }),
               Fails(kDiskFull, "/dev/full"));
   }
 }
@@ -402,9 +406,9 @@ TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
         for (int i = 0; i < kAppends; ++i) {
           std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
           if (w % 2 == 0 || linked) {
-            files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
+            files_.AppendWhole(Dos("ZOTA.ERR"), text, Links::kRefuse);
           } else {
-            files_.AppendWhole(Dos("ZOTA.ERR"), text);
+            files_.AppendWhole(Dos("ZOTA.ERR"), text, Links::kFollow);
           }
         }
       });
@@ -523,28 +527,29 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNatura
   temp_.MakeDirectory("ZOTA3.DAT");
   fs::create_symlink("target", Native("ZOTA5.DAT"));
   fs::create_symlink("nowhere", Native("ZOTA6.DAT"));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT"),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kFollow),
             (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA6.DAT",
                                       "ZOTA10.DAT", "ZOTA12345.DAT"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp"),
+  EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp", Links::kFollow),
             (std::vector<std::string>{"ZOTA1.TMP"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ", Links::kFollow),
+            (std::vector<std::string>{}));
 }
 
-TEST_F(PosixFileSystemTest, ListsOwnEntriesAsTheyStandForSeveralPatternsAtOnce) {
+TEST_F(PosixFileSystemTest, ListsEntriesAsTheyStandForSeveralPatternsAtOnce) {
   for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA2.DAT", "Zota3.Dat", "zota1.Tmp",
                            "ZOTA4.WRK", ".zota4.dat"}) {
     Write(name, "x");
   }
   temp_.MakeDirectory("ZOTA5.DAT");
   EXPECT_EQ(
-      files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}),
+      files_.ListEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}, Links::kRefuse),
       (std::vector<std::string>{"zota1.Tmp", "ZOTA2.DAT", "zota2.dat", "Zota3.Dat", "ZOTA10.DAT"}));
-  EXPECT_EQ(files_.ListOwnEntries(temp_.path(), {"zota3.dat"}),
+  EXPECT_EQ(files_.ListEntries(temp_.path(), {"zota3.dat"}, Links::kRefuse),
             (std::vector<std::string>{"Zota3.Dat"}));
   fs::create_symlink("nowhere", Native("Zota6.Tmp"));
   EXPECT_EQ(FailureOf([&] {
-              files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"});
+              files_.ListEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}, Links::kRefuse);
             }),
             Fails(75, temp_.path() + "\\Zota6.Tmp"));
 }
@@ -568,26 +573,26 @@ TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
 TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
   Write("ZOTA.WHO", "");
   temp_.MakeDirectory("ZOTADIR");
-  EXPECT_TRUE(files_.FileExists(Dos("zota.who")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR")));
-  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X")));
+  EXPECT_TRUE(files_.FileExists(Dos("zota.who"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X"), Spellings::kAll));
 }
 
-TEST_F(PosixFileSystemTest, FileExistsInCommonCaseLooksForTheSpellingsACreatedFileTakes) {
+TEST_F(PosixFileSystemTest, FileExistsInTheCommonSpellingsLooksForThoseACreatedFileTakes) {
   Write("ZOTA1.DAT", "");
   Write("zota2.dat", "");
   Write("Zota3.Dat", "");
   temp_.MakeDirectory("ZOTA4.DAT");
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA1.DAT")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("zota1.dat")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA2.DAT")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("Zota3.Dat")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA3.DAT")));
-  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA4.DAT")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("NODIR\\ZOTA1.DAT")));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA1.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("zota1.dat"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA2.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("Zota3.Dat"), Spellings::kCommon));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA4.DAT"), Spellings::kCommon));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA1.DAT"), Spellings::kCommon));
 }
 
 // Whoever can write the caller directory may put a link where one of the program's own files
@@ -602,19 +607,18 @@ TEST_F(PosixFileSystemTest, OwnFileCallsRefuseALinkInTheFilesPlace) {
     const char* call;
     std::function<void()> run;
   } calls[] = {
-      {"ReadOwnFile", [&] { files_.ReadOwnFile(name); }},
-      {"AppendOwnFile", [&] { files_.AppendOwnFile(name)->Append("x"); }},
+      {"ReadFile", [&] { files_.ReadFile(name, Links::kRefuse); }},
+      {"AppendFile", [&] { files_.AppendFile(name, Links::kRefuse)->Append("x"); }},
       {"CreateFile", [&] { files_.CreateFile(name)->Append("x"); }},
-      {"ReadOwnFileWithAttributes",
+      {"ReadFileInto",
        [&] {
          std::string buffer;
-         std::optional<FileAttributes> attributes;
-         files_.ReadOwnFileWithAttributes(name, buffer, attributes);
+         files_.ReadFileInto(name, Links::kRefuse, buffer);
        }},
       {"CreateReplacement of", [&] { files_.CreateReplacement(Dos("ZOTA9.WRK"), name); }},
       {"CreateReplacement in place", [&] { files_.CreateReplacement(name, name); }},
-      {"FileExists", [&] { files_.FileExists(name); }},
-      {"FileExistsInCommonCase", [&] { files_.FileExistsInCommonCase(name); }},
+      {"FileExists", [&] { files_.FileExists(name, Spellings::kAll); }},
+      {"FileExists in the common spellings", [&] { files_.FileExists(name, Spellings::kCommon); }},
       {"Rename from", [&] { files_.Rename(name, Dos("ZOTA1.TMP")); }},
       {"Rename to", [&] { files_.Rename(Dos("ZOTA9.WRK"), name); }},
       {"Replace from", [&] { files_.Replace(name, Dos("ZOTA1.TMP")); }},
@@ -686,9 +690,10 @@ TEST_F(PosixFileSystemTest, AFileWrittenAnewLeavesTheOtherNamesOfTheOldOneAsThey
       {"a working file made anew", "FILE.WRK", "left by a killed run",
        [&] { files_.CreateReplacement(Dos("FILE.WRK"), Dos("FILE"))->Append("new"); }, "new"},
       {"ZOTA.ERR appended to", "ZOTA.ERR", "old entry\r\n",
-       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); }, "old entry\r\n" + entry},
+       [&] { files_.AppendWhole(Dos("ZOTA.ERR"), entry, Links::kRefuse); },
+       "old entry\r\n" + entry},
       {"ZOTA.ERR appended to from a Ctrl-Z on", "ZOTA.ERR", "old entry\r\n" + marks,
-       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); },
+       [&] { files_.AppendWhole(Dos("ZOTA.ERR"), entry, Links::kRefuse); },
        "old entry\r\n" + entry + marks.substr(entry.size())},
   };
   for (const auto& c : cases) {
@@ -771,8 +776,8 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
       {"with the attributes read", "ZOTA5.DAT", 0444,
        [&] {
          std::string buffer;
-         std::optional<FileAttributes> attributes;
-         files_.ReadOwnFileWithAttributes(Dos("ZOTA5.DAT"), buffer, attributes);
+         const std::optional<FileAttributes> attributes =
+             files_.ReadFileInto(Dos("ZOTA5.DAT"), Links::kRefuse, buffer).attributes;
          ASSERT_TRUE(attributes.has_value());
          auto file = files_.CreateNewFile(Dos("ZOTA5.WRK"));
          file->TakeAttributes(*attributes);
@@ -782,7 +787,7 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
       {"ZOTA.ERR appended to in a copy", "ZOTA.ERR", 0660,
        [&] {
          fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
-         files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+         files_.AppendWhole(Dos("ZOTA.ERR"), "new", Links::kRefuse);
        },
        "ZOTA.ERR", 0660},
       {"none replaced", nullptr, 0, replacement("ZOTA6.WRK", "ZOTA6.DAT"), "ZOTA6.WRK", 0600},
@@ -811,7 +816,7 @@ TEST_F(PosixFileSystemTest, AsRootAFileThatReplacesAnotherKeepsItsOwnerAndGroupT
   }
   files_.CreateReplacement(Dos("ZOTA2.WRK"), Dos("ZOTA2.DAT"))->Append("new");
   fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
-  files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+  files_.AppendWhole(Dos("ZOTA.ERR"), "new", Links::kRefuse);
   for (const char* file : {"ZOTA2.WRK", "ZOTA.ERR"}) {
     struct stat st {};
     ASSERT_EQ(stat(Native(file).c_str(), &st), 0);
@@ -854,17 +859,18 @@ TEST_F(PosixFileSystemTest, OwnFileListingRefusesMatchingLinksAndTheOtherCallsFo
   Write("board/REPORT.TXT", "report\r\n");
   fs::create_symlink(Native("board/REPORT.TXT"), Native("ZOTA5.WRK"));
   fs::create_symlink(Native("board/REPORT.TXT"), Native("REPORT.TXT"));
-  EXPECT_EQ(files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kRefuse),
             (std::vector<std::string>{"ZOTA1.DAT"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.WRK"), (std::vector<std::string>{"ZOTA5.WRK"}));
-  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.WRK"); }),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.WRK", Links::kFollow),
+            (std::vector<std::string>{"ZOTA5.WRK"}));
+  EXPECT_EQ(FailureOf([&] { files_.ListMatches(temp_.path(), "ZOTA*.WRK", Links::kRefuse); }),
             Fails(75, temp_.path() + "\\ZOTA5.WRK"));
   fs::create_symlink("nowhere", Native("zota6.dat"));
-  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"); }),
+  EXPECT_EQ(FailureOf([&] { files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kRefuse); }),
             Fails(75, temp_.path() + "\\zota6.dat"));
 
   AppendWith(Dos("REPORT.TXT"), "more\r\n");
-  EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT")), "report\r\nmore\r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT"), Links::kFollow), "report\r\nmore\r\n");
   EXPECT_EQ(Slurp(*files_.OpenRecords(Dos("REPORT.TXT"))), "report\r\nmore\r\n");
   EXPECT_TRUE(fs::is_symlink(Native("REPORT.TXT")));
 }

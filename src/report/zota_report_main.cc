@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
 #include "report/report_program.h"
 

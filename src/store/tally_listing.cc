@@ -31,8 +31,8 @@ bool SpelledBetter(std::string_view a, std::string_view b) {
 
 TallyListing ListTallyStore(RunContext& context) {
   TallyListing listing;
-  for (std::string& name :
-       context.files.ListOwnEntries(context.caller_directory, {kTallyPattern, kTemporaryPattern})) {
+  for (std::string& name : context.files.ListEntries(
+           context.caller_directory, {kTallyPattern, kTemporaryPattern}, Links::kRefuse)) {
     (IsTemporaryName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
   }
   return listing;
@@ -66,12 +66,13 @@ UserTallyNames FindUserTally(RunContext& context, std::int32_t user) {
   names.tally = TallyFileName(user);
   names.set_aside = TemporaryTallyFileName(user);
   // Found in these spellings, the names as ZOTA forms them find the files.
-  names.set_aside_exists = context.files.FileExistsInCommonCase(context.OwnFile(names.set_aside));
-  names.tally_exists = context.files.FileExistsInCommonCase(context.OwnFile(names.tally));
+  names.set_aside_exists =
+      context.files.FileExists(context.OwnFile(names.set_aside), Spellings::kCommon);
+  names.tally_exists = context.files.FileExists(context.OwnFile(names.tally), Spellings::kCommon);
   if (names.tally_exists) return names;
   TallyListing listing;
-  for (std::string& name :
-       context.files.ListOwnEntries(context.caller_directory, {names.tally, names.set_aside})) {
+  for (std::string& name : context.files.ListEntries(
+           context.caller_directory, {names.tally, names.set_aside}, Links::kRefuse)) {
     (IsTemporaryName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
   }
   const UserTallyNames listed = TallySpellings(listing).Find(user);

@@ -210,8 +210,9 @@ class RewriteWalk {
     file.failure.reset();
     try {
       file.user = rewrite_.FileUser(file.name, file.file);
-      file.size =
-          context_.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
+      const FileRead read = context_.files.ReadFileInto(file.file, Links::kRefuse, file.content);
+      file.size = read.size;
+      file.attributes = read.attributes;
     } catch (const Failure& failure) {
       FailInTurn(read_ - 1, failure);
       return;

@@ -12,22 +12,14 @@
 namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
-  return OneSpellingEach(context.files.ListOwnEntries(context.caller_directory, {kTallyPattern}));
+  return OneSpellingEach(
+      context.files.ListEntries(context.caller_directory, {kTallyPattern}, Links::kRefuse));
 }
 
-std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
+std::optional<std::size_t> ReadListedTally(RunContext& context, const std::string& name,
+                                           std::string& buffer) {
   try {
-    return context.files.ReadOwnFile(context.OwnFile(name));
-  } catch (const Failure& failure) {
-    if (failure.code() != kFileNotFound) throw;
-    return std::nullopt;
-  }
-}
-
-std::optional<std::size_t> ReadListedTallyInto(RunContext& context, const std::string& name,
-                                               std::string& buffer) {
-  try {
-    return context.files.ReadOwnFileInto(context.OwnFile(name), buffer);
+    return context.files.ReadFileInto(context.OwnFile(name), Links::kRefuse, buffer).size;
   } catch (const Failure& failure) {
     if (failure.code() != kFileNotFound) throw;
     return std::nullopt;
@@ -40,7 +32,9 @@ Failure TallyFailure(const RunContext& context, const std::string& name, const F
 }
 
 void RestoreTemporaryNames(RunContext& context) {
-  if (context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty()) return;
+  if (context.files.ListMatches(context.caller_directory, kTemporaryPattern, Links::kRefuse)
+          .empty())
+    return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
   // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
   // log-off of their user since.
@@ -82,8 +76,9 @@ bool TemporaryTallyWins(std::string_view temporary, std::string_view tally) {
 std::string TakeBackLeftoverTally(RunContext& context, const std::string& temporary,
                                   const std::string& tally) {
   FileSystem& files = context.files;
-  if (!tally.empty() && !TemporaryTallyWins(files.ReadOwnFile(context.OwnFile(temporary)),
-                                            files.ReadOwnFile(context.OwnFile(tally)))) {
+  if (!tally.empty() &&
+      !TemporaryTallyWins(files.ReadFile(context.OwnFile(temporary), Links::kRefuse),
+                          files.ReadFile(context.OwnFile(tally), Links::kRefuse))) {
     files.Delete(context.OwnFile(temporary));
     return tally;
   }
@@ -122,8 +117,9 @@ bool IsOwnWorkingFile(std::string_view name) {
 }  // namespace
 
 void RemoveStaleWorkingFiles(RunContext& context) {
+  // Links are listed as they stand, to be removed by their names: a working file is never one.
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kWorkingPattern)) {
+       context.files.ListMatches(context.caller_directory, kWorkingPattern, Links::kFollow)) {
     if (IsOwnWorkingFile(name)) context.files.Delete(context.OwnFile(name));
   }
 }

@@ -18,13 +18,11 @@ namespace zota {
 // keeps it. For the runs that only read.
 std::vector<std::string> ListTallyFiles(RunContext& context);
 
-// The content of a tally file a read-only walk listed; nullopt when it is gone by now (a log-off
-// on another node deleted the tally of a user left with no conference). Other failures are
-// raised.
-std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name);
-// The same into `buffer` (as FileSystem::ReadOwnFileInto): the content's length, or nullopt.
-std::optional<std::size_t> ReadListedTallyInto(RunContext& context, const std::string& name,
-                                               std::string& buffer);
+// Reads a tally file a read-only walk listed into `buffer` (as FileSystem::ReadFileInto): the
+// content's length, or nullopt when it is gone by now (a log-off on another node deleted the
+// tally of a user left with no conference). Other failures are raised.
+std::optional<std::size_t> ReadListedTally(RunContext& context, const std::string& name,
+                                           std::string& buffer);
 
 // The failure to raise for one met while reading the lines of the listed tally file `name`: a
 // number out of range is a fault of that file, so the failure names it, unless it already names

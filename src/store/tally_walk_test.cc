@@ -134,9 +134,12 @@ TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy)
 TEST_F(TallyWalkTest, ATallyGoneSinceTheListingIsNone) {
   WriteOwn("ZOTA2.DAT", "1: 5 ; 9 \r\n");
   std::filesystem::create_directory(caller_dir_ + "/ZOTA3.DAT");
-  EXPECT_EQ(ReadListedTally(context_, "ZOTA2.DAT"), "1: 5 ; 9 \r\n");
-  EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT"), std::nullopt);
-  EXPECT_THAT([&] { ReadListedTally(context_, "ZOTA3.DAT"); }, ThrowsFailure(kPathFileAccessError))
+  std::string buffer;
+  ASSERT_EQ(ReadListedTally(context_, "ZOTA2.DAT", buffer), 11U);
+  EXPECT_EQ(buffer.substr(0, 11), "1: 5 ; 9 \r\n");
+  EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT", buffer), std::nullopt);
+  EXPECT_THAT([&] { ReadListedTally(context_, "ZOTA3.DAT", buffer); },
+              ThrowsFailure(kPathFileAccessError))
       << "a directory in a tally's place is no missing tally";
 }
 

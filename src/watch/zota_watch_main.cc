@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
+#include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
