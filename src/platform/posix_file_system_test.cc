@@ -23,24 +23,13 @@
 #include "platform/failure.h"
 #include "platform/posix_errors.h"
 #include "testing/nobody.h"
+#include "testing/posix_files_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The failure code and file of what `step` raised; {0, ""} when it raised nothing.
-std::pair<int, std::string> FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return {failure.code(), failure.file()};
-  }
-  return {0, ""};
-}
-
-std::pair<int, std::string> Fails(int code, std::string file) { return {code, std::move(file)}; }
 
 std::string Slurp(RecordSource& records) {
   std::string bytes(records.Size(), '\0');
@@ -54,42 +43,7 @@ int OpenDescriptorCount() {
   return count;
 }
 
-class PosixFileSystemTest : public ::testing::Test {
- protected:
-  // A native path inside the temporary directory.
-  std::string Native(const std::string& relative) const { return temp_.path() + "/" + relative; }
-  // The same name as the board forms it, with backslashes.
-  std::string Dos(const std::string& relative) const {
-    std::string name = temp_.path() + "\\" + relative;
-    for (char& c : name) c = c == '/' ? '\\' : c;
-    return name;
-  }
-  void Write(const std::string& relative, const std::string& content) const {
-    fs::create_directories(fs::path(Native(relative)).parent_path());
-    WriteNativeFile(Native(relative), content);
-  }
-  std::vector<std::string> Entries(const std::string& relative = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Native(relative))) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void CreateWith(const std::string& name, const std::string& content) {
-    auto file = files_.CreateFile(name);
-    file->Append(content);
-    file->Close();
-  }
-  void AppendWith(const std::string& name, const std::string& content) {
-    auto file = files_.AppendFile(name, Links::kFollow);
-    file->Append(content);
-    file->Close();
-  }
-
-  TempDir temp_;
-  PosixFileSystem files_;
-};
+class PosixFileSystemTest : public PosixFilesTest {};
 
 TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
   temp_.MakeDirectory("node1");
@@ -281,157 +235,6 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
-}
-
-TEST(FailureCodeForErrnoTest, MapsEveryKindOfFailure) {
-  static const struct {
-    int error;
-    int code;
-  } cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {EEXIST, 58}, {EACCES, 70}, {EPERM, 70},
-      {EROFS, 70},  {ENOSPC, 61},  {EDQUOT, 61}, {EMFILE, 67}, {ENFILE, 67},
-      {EIO, 57},    {EXDEV, 74},   {EINVAL, 64}, {EISDIR, 75}, {ENAMETOOLONG, 64},
-      {EBUSY, 75},  {ETXTBSY, 75}, {ELOOP, 75},  {ENOMEM, 7},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FailureCodeForErrno(c.error), c.code) << c.error;
-}
-
-TEST_F(PosixFileSystemTest, AppendStartsAtTheFirstCtrlZOfTheLast128Bytes) {
-  const std::string early = "A\x1a" + std::string(200, 'B');
-  const std::string edge = std::string(72, 'A') + "\x1a" + std::string(127, 'B');
-  static const struct {
-    const char* what;
-    std::string before;
-    std::string appended;
-    std::string after;
-  } cases[] = {
-      {"no Ctrl-Z", "ABC\r\n", "DE\r\n", "ABC\r\nDE\r\n"},
-      {"Ctrl-Z at the end", "ABC\r\n\x1a", "DE\r\n", "ABC\r\nDE\r\n"},
-      {"first of several", "ABC\x1aXYZ\x1a\x1a", "D", "ABCDXYZ\x1a\x1a"},
-      {"new text beyond the old end", "AB\x1a\x1a", "CDEF", "ABCDEF"},
-      {"only Ctrl-Z", "\x1a\x1a\x1a", "X", "X\x1a\x1a"},
-      {"Ctrl-Z before the last 128 bytes", early, "C", early + "C"},
-      {"Ctrl-Z 128 bytes from the end", edge, "C",
-       std::string(72, 'A') + "C" + std::string(127, 'B')},
-  };
-  for (const auto& c : cases) {
-    Write("REPORT.TXT", c.before);
-    AppendWith(Dos("REPORT.TXT"), c.appended);
-    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what;
-    Write("REPORT.TXT", c.before);
-    files_.AppendWhole(Dos("REPORT.TXT"), c.appended, Links::kFollow);
-    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what << ", in one write";
-  }
-  AppendWith(Dos("NEW.TXT"), "first\r\n");
-  AppendWith(Dos("NEW.TXT"), "second\r\n");
-  EXPECT_EQ(ReadNativeFile(Native("NEW.TXT")), "first\r\nsecond\r\n");
-  files_.AppendWhole(Dos("new2.txt"), "first\r\n", Links::kFollow);
-  files_.AppendWhole(Dos("NEW2.TXT"), "second\r\n", Links::kFollow);
-  EXPECT_EQ(ReadNativeFile(Native("new2.txt")), "first\r\nsecond\r\n");
-}
-
-// While it lives, a file may grow to `limit` bytes at most: a write beyond stops where the
-// limit is (in part) and the next one fails with EFBIG, as on a disk that fills up half-way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t old_handler_;
-};
-
-TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
-  const std::string text(5000, 'n');
-  static const struct {
-    const char* what;
-    const char* before;  // nullptr: no file
-  } cases[] = {
-      {"an old report", "old report\r\n"},
-      {"a Ctrl-Z the append writes over", "old report\r\n\x1a\x1a tail"},
-      {"no file", nullptr},
-  };
-  for (const auto& c : cases) {
-    fs::remove(Native("REPORT.TXT"));
-    if (c.before != nullptr) Write("REPORT.TXT", c.before);
-    std::pair<int, std::string> failure;
-    {
-      FileSizeLimit limit(2000);  // the write reaches the file in part, then fails
-      failure = FailureOf([&] { files_.AppendWhole(Dos("REPORT.TXT"), text, Links::kFollow); });
-    }
-    EXPECT_EQ(failure, Fails(kDiskFull, Dos("REPORT.TXT"))) << c.what;
-    if (c.before == nullptr) {
-      EXPECT_FALSE(fs::exists(Native("REPORT.TXT"))) << c.what;
-    } else {
-      EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.before) << c.what;
-    }
-  }
-  if (NativeFileExists("/dev/full")) {
-    EXPECT_EQ(FailureOf([&] { files_.AppendWhole("/dev/full", text, Links::kFollow); }),
-              Fails(kDiskFull, "/dev/full"));
-  }
-}
-
-// Log-offs on several nodes may log a failed conference at the same moment, and two reports may
-// be appended at once: no append may write over another's. Where the log has another name too,
-// the first append puts a copy in its place while the others wait for the old file, and they
-// then append to the copy.
-TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
-  constexpr int kWriters = 4;
-  constexpr int kAppends = 40;
-  for (bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "with another name" : "with one name");
-    const std::string old_log = "old entry\r\n\x1a";
-    Write("ZOTA.ERR", old_log);
-    if (linked) fs::create_hard_link(Native("ZOTA.ERR"), Native("ZOTA.BAK"));
-    // Held by the test at first, so that every writer opens the old file and waits for it.
-    const int held = linked ? open(Native("ZOTA.ERR").c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (linked) {
-      ASSERT_EQ(flock(held, LOCK_EX), 0);
-    }
-    std::vector<std::thread> writers;
-    writers.reserve(kWriters);
-    for (int w = 0; w < kWriters; ++w) {
-      writers.emplace_back([&, w] {
-        for (int i = 0; i < kAppends; ++i) {
-          std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-          if (w % 2 == 0 || linked) {
-            files_.AppendWhole(Dos("ZOTA.ERR"), text, Links::kRefuse);
-          } else {
-            files_.AppendWhole(Dos("ZOTA.ERR"), text, Links::kFollow);
-          }
-        }
-      });
-    }
-    if (linked) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      close(held);
-    }
-    for (std::thread& writer : writers) writer.join();
-    std::string log = ReadNativeFile(Native("ZOTA.ERR"));
-    EXPECT_EQ(log.rfind("old entry\r\n", 0), 0u);
-    EXPECT_EQ(log.find('\x1a'), std::string::npos);
-    for (int w = 0; w < kWriters; ++w) {
-      for (int i = 0; i < kAppends; ++i) {
-        std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-        EXPECT_NE(log.find(text), std::string::npos) << text;
-      }
-    }
-    if (linked) {
-      EXPECT_EQ(ReadNativeFile(Native("ZOTA.BAK")), old_log);
-    }
-    fs::remove(Native("ZOTA.BAK"));
-  }
 }
 
 TEST_F(PosixFileSystemTest, SyncsADirectoryAndItsFileSystem) {
@@ -873,92 +676,6 @@ TEST_F(PosixFileSystemTest, OwnFileListingRefusesMatchingLinksAndTheOtherCallsFo
   EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT"), Links::kFollow), "report\r\nmore\r\n");
   EXPECT_EQ(Slurp(*files_.OpenRecords(Dos("REPORT.TXT"))), "report\r\nmore\r\n");
   EXPECT_TRUE(fs::is_symlink(Native("REPORT.TXT")));
-}
-
-TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
-  std::string name = Dos("ZOTA.LCK");
-  auto first = files_.Lock(name, LockMode::kShared, 0);
-  auto second = files_.Lock(name, LockMode::kShared, 0);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(NativeFileExists(Native("ZOTA.LCK")));
-
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(files_.Lock(name, LockMode::kExclusive, 60), nullptr);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
-
-  first.reset();
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    second.reset();
-  });
-  auto exclusive = files_.Lock(name, LockMode::kExclusive, 5000);
-  release.join();
-  ASSERT_NE(exclusive, nullptr);
-  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr);
-  exclusive.reset();
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
-}
-
-TEST_F(PosixFileSystemTest, AWaitingExclusiveLockGoesBeforeLaterSharedOnes) {
-  // Shared holders that keep overlapping one another must not keep an exclusive one out.
-  std::string name = Dos("ZOTA.LCK");
-  auto reader = files_.Lock(name, LockMode::kShared, 0);
-  ASSERT_NE(reader, nullptr);
-  std::unique_ptr<FileLock> writer;
-  std::thread waiting([&] { writer = files_.Lock(name, LockMode::kExclusive, 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr) << "let in before the writer";
-  reader.reset();
-  waiting.join();
-  ASSERT_NE(writer, nullptr);
-  writer.reset();
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
-}
-
-TEST_F(PosixFileSystemTest, RangesExcludeOverlappingRangesOnlyAndADeadHoldersGoWithIt) {
-  std::string name = Dos("ZOTA.LCK");
-  auto shared = files_.Lock(name, LockMode::kShared, 0);
-  auto user_2 = files_.LockRange(name, 4, 1, 0);
-  ASSERT_NE(user_2, nullptr) << "beside the run lock held shared";
-  EXPECT_NE(files_.LockRange(name, 3, 1, 0), nullptr) << "another byte";
-  EXPECT_EQ(files_.LockRange(name, 4, 1, 20), nullptr) << "the same byte";
-  EXPECT_EQ(files_.LockRange(name, 3, 32767, 20), nullptr) << "a range holding it";
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr) << "the run lock is apart";
-
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    user_2.reset();
-  });
-  auto all = files_.LockRange(name, 3, 32767, 5000);
-  release.join();
-  ASSERT_NE(all, nullptr);
-  all.reset();
-
-  // A run killed while it holds its range lets the next one in at once.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PosixFileSystem files;
-    auto held = files.LockRange(name, 3, 32767, 0);
-    char byte = held != nullptr ? 'y' : 'n';
-    if (write(ready[1], &byte, 1) != 1) _exit(1);
-    pause();
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  close(ready[0]);
-  close(ready[1]);
-  EXPECT_EQ(byte, 'y');
-  EXPECT_EQ(files_.LockRange(name, 10, 1, 0), nullptr) << "held by the child";
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  EXPECT_NE(files_.LockRange(name, 10, 1, 0), nullptr);
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
 }
 
 }  // namespace
