@@ -13,9 +13,13 @@ using std::chrono::milliseconds;
 
 constexpr std::string_view kAlternateScreen = "\x1b[?1049h";
 
+// An interval longer than the machine has been up (the time of the last update before the first
+// is the steady clock's start): the display sends only when flushed.
+constexpr auto kOnlyWhenFlushed = hours(24 * 365 * 100);
+
 TEST(TerminalDisplayTest, CoalescesUpdatesUntilFlush) {
   std::string out;
-  TerminalDisplay display(OutputSink(out), hours(1));
+  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
   Screen screen;
   screen.SetDisplay(&display);
   screen.ClearWindow();
@@ -54,7 +58,7 @@ TEST(TerminalDisplayTest, SendsChangesOnceTheIntervalIsOver) {
 
 TEST(TerminalDisplayTest, ColoursAndGlyphs) {
   std::string out;
-  TerminalDisplay display(OutputSink(out), hours(1));
+  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
   Screen screen;
   screen.SetDisplay(&display);
   screen.Flush();
@@ -81,7 +85,7 @@ TEST(TerminalDisplayTest, ColoursAndGlyphs) {
 // has changed them.
 TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
   std::string out;
-  TerminalDisplay display(OutputSink(out), hours(1));
+  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
   Screen screen;
   screen.SetDisplay(&display);
   screen.SetStartColours();
@@ -99,7 +103,7 @@ TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
   EXPECT_EQ(out, expected);
 
   out.clear();
-  TerminalDisplay mixed(OutputSink(out), hours(1));
+  TerminalDisplay mixed(OutputSink(out), kOnlyWhenFlushed);
   screen = Screen();
   screen.SetDisplay(&mixed);
   screen.SetStartColours();
