@@ -74,7 +74,7 @@ int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
 std::string TakeBackSetAsideTally(RunContext& context, const UserTallyNames& names) {
   if (!names.set_aside_exists) return context.OwnFile(names.tally);
   return context.OwnFile(
-      TakeBackLeftoverTally(context, names.set_aside, names.tally_exists ? names.tally : ""));
+      PutSetAsideTallyBack(context, names.set_aside, names.tally_exists ? names.tally : ""));
 }
 
 std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {

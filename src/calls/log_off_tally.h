@@ -20,7 +20,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
 // outside it.
 
 // Gives a ZOTAu.TMP that an interrupted walk left its .DAT name back (it is the newer, unless
-// TemporaryTallyWins says otherwise). Returns the full name of the user's tally afterwards, as
+// SetAsideTallyWins says otherwise). Returns the full name of the user's tally afterwards, as
 // the caller directory spells it (Zota7.Dat), else as ZOTA forms it: the name to read the old
 // tally from and to put the new one under. The tally is found in any spelling (FindUserTally,
 // one listing of the caller directory at most), or as `names` gives it.

@@ -21,7 +21,7 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
       if (sum.overflows) throw TallyFailure(context, sum.name, Failure(kOverflow));
       visit(user_name, static_cast<std::int32_t>(sum.total));
     }
-    RestoreTemporaryNames(context);
+    RestoreSetAsideTallies(context);
     return;
   }
   std::string buffer;  // one for every tally file
@@ -41,7 +41,7 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
     }
     visit(user_name, total);
   }
-  RestoreTemporaryNames(context);
+  RestoreSetAsideTallies(context);
 }
 
 }  // namespace zota

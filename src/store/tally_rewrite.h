@@ -49,7 +49,7 @@ class TallyRewrite {
 
 // For a run that holds the run lock exclusive. Lists ZOTA*.DAT and ZOTA*.TMP once and refuses
 // two spellings of one name (RefuseCaseTwins) before anything changes; removes working files a
-// killed run left, takes back tallies it left under their temporary names, and rewrites each
+// killed run left, takes back the tallies it left set aside, and rewrites each
 // ZOTA*.DAT in the order listed, whatever its spelling; the new tally takes the name in capitals.
 // Files are read a few ahead and taken apart and written anew on worker threads; every file call,
 // FileUser, NewPointers and the screen stay on the caller's thread, in the order of the files, and

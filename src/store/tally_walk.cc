@@ -31,18 +31,17 @@ Failure TallyFailure(const RunContext& context, const std::string& name, const F
   return Failure(failure.code(), context.OwnFile(name));
 }
 
-void RestoreTemporaryNames(RunContext& context) {
-  if (context.files.ListMatches(context.caller_directory, kTemporaryPattern, Links::kRefuse)
-          .empty())
+void RestoreSetAsideTallies(RunContext& context) {
+  if (context.files.ListMatches(context.caller_directory, kSetAsidePattern, Links::kRefuse).empty())
     return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
-  // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
-  // log-off of their user since.
-  RenameTemporaryNamesBack(context);
+  // Listed again under the lock: the set-aside tallies seen a moment ago may have been taken
+  // back by a log-off of their user since.
+  RenameSetAsideTalliesBack(context);
   context.files.SyncDirectory(context.caller_directory);
 }
 
-void RenameTemporaryNamesBack(RunContext& context) {
+void RenameSetAsideTalliesBack(RunContext& context) {
   const TallyListing listing = ListTallyStore(context);
   if (listing.set_aside.empty()) return;
   RefuseCaseTwins(context, listing.tallies);
@@ -55,7 +54,7 @@ void RenameTemporaryNamesBack(RunContext& context) {
                            context.OwnFile(ToUpperAscii(WithExtension(name, ".DAT"))));
     } else {
       // Left by a walk stopped between putting it in place and deleting the .DAT.
-      TakeBackLeftoverTally(context, name, tally);
+      PutSetAsideTallyBack(context, name, tally);
     }
   }
 }
@@ -68,30 +67,30 @@ std::size_t WholeLines(std::string_view text) {
 
 }  // namespace
 
-bool TemporaryTallyWins(std::string_view temporary, std::string_view tally) {
-  if (temporary.empty()) return tally.empty();
-  return WholeLines(temporary) >= WholeLines(tally);
+bool SetAsideTallyWins(std::string_view set_aside, std::string_view tally) {
+  if (set_aside.empty()) return tally.empty();
+  return WholeLines(set_aside) >= WholeLines(tally);
 }
 
-std::string TakeBackLeftoverTally(RunContext& context, const std::string& temporary,
-                                  const std::string& tally) {
+std::string PutSetAsideTallyBack(RunContext& context, const std::string& set_aside,
+                                 const std::string& tally) {
   FileSystem& files = context.files;
   if (!tally.empty() &&
-      !TemporaryTallyWins(files.ReadFile(context.OwnFile(temporary), Links::kRefuse),
-                          files.ReadFile(context.OwnFile(tally), Links::kRefuse))) {
-    files.Delete(context.OwnFile(temporary));
+      !SetAsideTallyWins(files.ReadFile(context.OwnFile(set_aside), Links::kRefuse),
+                         files.ReadFile(context.OwnFile(tally), Links::kRefuse))) {
+    files.Delete(context.OwnFile(set_aside));
     return tally;
   }
-  std::string name = tally.empty() ? ToUpperAscii(WithExtension(temporary, ".DAT")) : tally;
-  files.Replace(context.OwnFile(temporary), context.OwnFile(name));
+  std::string name = tally.empty() ? ToUpperAscii(WithExtension(set_aside, ".DAT")) : tally;
+  files.Replace(context.OwnFile(set_aside), context.OwnFile(name));
   return name;
 }
 
-void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing) {
+void PutSetAsideTalliesBack(RunContext& context, TallyListing& listing) {
   if (listing.set_aside.empty()) return;
   const TallySpellings spellings(listing);
   for (const std::string& name : listing.set_aside) {
-    TakeBackLeftoverTally(context, name, spellings.TallyOf(name));
+    PutSetAsideTallyBack(context, name, spellings.TallyOf(name));
   }
   listing = ListTallyStore(context);
 }

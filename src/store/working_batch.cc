@@ -41,6 +41,28 @@ void WorkingBatch::Append(const std::string& name, std::string_view content) {
                    content);
 }
 
+void WorkingBatch::PutInPlaceOfTallies(const OtherSpellings& spellings) {
+  if (empty()) return;
+  MakeDurable();
+  for (const std::string& name : names_) {
+    auto spelled = spellings.find(name);
+    context_.files.Replace(context_.OwnFile(WorkingName(name)),
+                           context_.OwnFile(spelled == spellings.end() ? name : spelled->second));
+  }
+  Clear();
+}
+
+void WorkingBatch::PutInPlaceAsSetAside() {
+  if (empty()) return;
+  MakeDurable();
+  for (const std::string& name : names_) {
+    context_.files.Replace(context_.OwnFile(WorkingName(name)),
+                           context_.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
+    context_.files.Delete(context_.OwnFile(name));
+  }
+  Clear();
+}
+
 void WorkingBatch::MakeDurable() { context_.files.SyncFileSystem(context_.caller_directory); }
 
 void WorkingBatch::Clear() {
