@@ -87,8 +87,7 @@ std::size_t ReadOldTally(RunContext& context, const std::string& tally, std::str
   return context.files.ReadFileInto(tally, Links::kRefuse, buffer).size;
 }
 
-// The new tally takes the old one's place in one atomic rename, from a working file that no
-// walk matches and that is durable before the rename, so the tally is always whole: old or new.
+// The tally file protocol's working file (store/tally_file_name.h), synced before its rename.
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& tally,
                  const std::string& new_tally) {
   if (new_tally.empty()) {

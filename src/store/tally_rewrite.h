@@ -54,11 +54,10 @@ class TallyRewrite {
 // Files are read a few ahead and taken apart and written anew on worker threads; every file call,
 // FileUser, NewPointers and the screen stay on the caller's thread, in the order of the files, and
 // a failure met ahead is raised in its file's turn. The new content is built in memory and written
-// with one write under ZOTAn.WRK (no walk matches it); a batch of them is made durable at once
-// (store/working_batch.h), then each is renamed over ZOTAn.TMP, and only then is its ZOTAn.DAT
-// deleted. Ends by giving every ZOTA*.TMP its .DAT name back and making the caller directory
-// durable. Failures of file steps are raised; a second run after one, or after a power cut,
-// finishes the job.
+// with one write under ZOTAn.WRK, and a batch of them is set aside by the tally file protocol
+// (store/tally_file_name.h; WorkingBatch::PutInPlaceAsSetAside). Ends by giving every ZOTA*.TMP
+// its .DAT name back and making the caller directory durable. Failures of file steps are raised; a
+// second run after one, or after a power cut, finishes the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6
