@@ -43,6 +43,8 @@ class Store : public ZotaSite {
   BinaryResult Run(const std::string& program, const std::vector<std::string>& arguments) const {
     BinaryRun run{program, arguments, caller_dir_, "Y\n"};
     run.errors_into_output = true;
+    // A sanitizer build's leak check cannot work under a tracer.
+    if (program == "strace") run.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     return RunBinary(run);
   }
 

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,9 +52,13 @@ Descriptor OpenTarget(const std::string& name, int flags, Spellings spellings) {
 }
 
 int CreateAfresh(const std::string& path, const std::string& name) {
-  constexpr int kAttempts = 100;
+  // Two runs at it at once may each find the other's file there, over and over while both are
+  // on the processor: one that keeps losing lets the other finish first.
+  constexpr int kAttempts = 10000;
+  constexpr int kAttemptsBeforeYielding = 8;
   int fd = -1;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt >= kAttemptsBeforeYielding) sched_yield();
     if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) break;
