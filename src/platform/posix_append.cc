@@ -79,10 +79,10 @@ HeldFile OpenAndHold(const std::string& name, int flags) {
 }
 
 // An append to a file that has other names: the file's content with the text written at
-// `position`, in a copy that takes the file's attributes, durable, renamed over the file. The
-// file itself, and so each of its other names, keeps what it held; a failure leaves it in its
-// place. The file stays held throughout: a run that waits for it finds the copy in its place
-// afterwards and opens that.
+// `position`, in a copy under the file's working name (NAME.WRK) that takes the file's
+// attributes, durable, renamed over the file. The file itself, and so each of its other names,
+// keeps what it held; a failure leaves it in its place. The file stays held throughout: a run
+// that waits for it finds the copy in its place afterwards and opens that.
 void AppendToCopy(const HeldFile& file, off_t position, const std::string& name,
                   std::string_view text) {
   std::string content(static_cast<std::size_t>(file.st.st_size), '\0');
@@ -159,7 +159,11 @@ void AppendWhole(const std::string& name, std::string_view text, Links links) {
     if (file.created) {
       unlink(file.path.c_str());
     } else {
-      pwrite(fd, overwritten.data(), overwritten.size(), position);
+      try {
+        WriteAll(fd, overwritten, position, name);
+      } catch (const Failure&) {
+        // The ftruncate still takes off what the append added past the old end.
+      }
       if (ftruncate(fd, size) == 0) fdatasync(fd);
     }
     throw;

@@ -29,9 +29,10 @@ class MemoryRecordSource : public RecordSource {
 
 // Files and directories by name, as the file layer's contract describes them, with these
 // simplifications: names are found case-insensitively ("\" and "/" alike), so two spellings are
-// one file; there are no symbolic links, so the link policy of a call changes nothing; there are no
-// modes either; what is appended is in the file at once and durable; a lock that is held elsewhere
-// is not waited for. The root directory "" always exists; every other directory only once made.
+// one file and the spellings a lookup tries change nothing; there are no symbolic links, so
+// neither does the link policy of a call; there are no modes (a read gives no attributes); what
+// is appended is in the file at once and durable; a lock that is held elsewhere is not waited
+// for. The root directory "" always exists; every other directory only once made.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem() = default;
