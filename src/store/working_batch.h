@@ -42,8 +42,6 @@ class WorkingBatch {
 
   bool empty() const { return names_.empty(); }
   bool Full() const { return bytes_ >= kBatchBytes || names_.size() >= kBatchFiles; }
-  // The names the batch holds new content for, in the order written.
-  const std::vector<std::string>& names() const { return names_; }
 
   // The two ways the batch's new tallies take their place, each once the whole batch is durable
   // (one sync of the file system), and each leaving the batch empty for the next files.
