@@ -13,13 +13,9 @@ using std::chrono::milliseconds;
 
 constexpr std::string_view kAlternateScreen = "\x1b[?1049h";
 
-// An interval longer than the machine has been up (the time of the last update before the first
-// is the steady clock's start): the display sends only when flushed.
-constexpr auto kOnlyWhenFlushed = hours(24 * 365 * 100);
-
 TEST(TerminalDisplayTest, CoalescesUpdatesUntilFlush) {
   std::string out;
-  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
+  TerminalDisplay display(OutputSink(out), hours(1));
   Screen screen;
   screen.SetDisplay(&display);
   screen.ClearWindow();
@@ -58,7 +54,7 @@ TEST(TerminalDisplayTest, SendsChangesOnceTheIntervalIsOver) {
 
 TEST(TerminalDisplayTest, ColoursAndGlyphs) {
   std::string out;
-  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
+  TerminalDisplay display(OutputSink(out), hours(1));
   Screen screen;
   screen.SetDisplay(&display);
   screen.Flush();
@@ -84,8 +80,11 @@ TEST(TerminalDisplayTest, ColoursAndGlyphs) {
 // go out with no colour sequence, and the terminal's colours are put back only once the display
 // has changed them.
 TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
+  // No change is drawn before the flush, however long the machine has been up (the display's
+  // first look at the clock measures from the clock's start).
+  constexpr hours kNeverDue(24 * 365 * 100);
   std::string out;
-  TerminalDisplay display(OutputSink(out), kOnlyWhenFlushed);
+  TerminalDisplay display(OutputSink(out), kNeverDue);
   Screen screen;
   screen.SetDisplay(&display);
   screen.SetStartColours();
@@ -103,7 +102,7 @@ TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
   EXPECT_EQ(out, expected);
 
   out.clear();
-  TerminalDisplay mixed(OutputSink(out), kOnlyWhenFlushed);
+  TerminalDisplay mixed(OutputSink(out), kNeverDue);
   screen = Screen();
   screen.SetDisplay(&mixed);
   screen.SetStartColours();

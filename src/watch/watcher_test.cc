@@ -12,7 +12,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/counting_file_system.h"
@@ -99,6 +101,29 @@ class FailingForAWhile : public CountingFileSystem {
  private:
   int refused_locks_;
   bool disk_full_;
+};
+
+// The file layer of a watcher's run that tells when the run has found a directory missing by
+// listing it, so that a test can bring it back only once the watcher has seen it gone.
+class SeeingAMissingDirectory : public CountingFileSystem {
+ public:
+  SeeingAMissingDirectory(FileSystem& base, std::string directory)
+      : CountingFileSystem(base), directory_(std::move(directory)) {}
+
+  std::vector<std::string> ListMatches(const std::string& directory,
+                                       std::string_view pattern) override {
+    try {
+      return CountingFileSystem::ListMatches(directory, pattern);
+    } catch (const Failure&) {
+      if (directory == directory_) seen_ = true;
+      throw;
+    }
+  }
+  bool seen() const { return seen_; }
+
+ private:
+  const std::string directory_;
+  std::atomic<bool> seen_{false};
 };
 
 class WatcherTest : public ZotaFixture {
@@ -234,9 +259,11 @@ TEST_F(WatcherTest, InotifyRefusingLaterIsSaidOnceAndTriedLessOften) {
     }
     return inotify_add_watch(fd, path, mask);
   };
-  WatcherThread watcher(context_, watching_, inotify);
-  // The last-read directory is found missing before the conference directory is watched.
-  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return calls >= 1; }));
+  SeeingAMissingDirectory files(files_, lmr);
+  RunContext context{files, screen_, keyboard_, clock_, caller_dir_};
+  WatcherThread watcher(context, watching_, inotify);
+  // Back once the start-up catch-up has found it missing.
+  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return files.seen(); }));
   std::filesystem::rename(lmr + ".away", lmr);
   EXPECT_EQ(AwaitTally(), "1: 5 ; 5 \r\n");
   EXPECT_EQ(watcher.Stop(), 0);
