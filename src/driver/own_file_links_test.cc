@@ -129,7 +129,7 @@ bool IsWorkingFile(const std::string& name) { return name.ends_with(".WRK"); }
 
 TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
   const auto none = [](LinkedStore&) {};
-  // User 2's tally left under its temporary name by a killed walk.
+  // User 2's tally left set aside by a killed walk.
   const auto set_aside = [](LinkedStore& s) { fs::rename(s.Own("ZOTA2.DAT"), s.Own("ZOTA2.TMP")); };
   const auto failing_conference = [](LinkedStore& s) {
     fs::remove(s.board_.LastReadPath(1));
@@ -244,6 +244,12 @@ TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed
   for (LinkedStore* store : {&linked, &plain}) {
     store->board_.SetPointer(1, 2, 25);
     EXPECT_EQ(store->Run("/O2").exit_code, 0);
+    // zota-watch looks the last-read files up before it reads them.
+    store->board_.SetPointer(1, 1, 30);
+    BinaryRun watch{ZOTA_WATCH_BINARY, {"--once"}, store->caller_dir_};
+    watch.errors_into_output = true;
+    const BinaryResult watched = RunBinary(watch);
+    EXPECT_EQ(watched.exit_code, 0) << watched.out;
     EXPECT_EQ(store->Run("/C3").exit_code, 0);
   }
   EXPECT_EQ(linked.Store(), plain.Store());

@@ -207,8 +207,8 @@ std::string WriteHistoryBulletin(const History& history, int top, BulletinStyle 
     shown.periods.erase(shown.periods.begin(), shown.periods.end() - kMostPeriods);
   }
   const std::vector<TrendRow> conferences =
-      TopOverThePeriods(shown, HistoryKind::kConferences, top);
-  const std::vector<TrendRow> users = TopOverThePeriods(shown, HistoryKind::kUsers, top);
+      TopOverThePeriods(shown, ReportTable::kConferences, top);
+  const std::vector<TrendRow> users = TopOverThePeriods(shown, ReportTable::kUsers, top);
   const Columns columns = LayOut(conferences, users, shown.periods.size());
 
   HistoryBulletinWriter writer(style);

@@ -26,8 +26,8 @@ void AppendField(std::string& out, std::string_view cp437_text) {
   out += '"';
 }
 
-void AppendRows(std::string& out, const HistoryPeriod& period, HistoryKind kind, int top) {
-  const bool conferences = kind == HistoryKind::kConferences;
+void AppendRows(std::string& out, const HistoryPeriod& period, ReportTable kind, int top) {
+  const bool conferences = kind == ReportTable::kConferences;
   for (const HistoryRow& row : FirstRows(period.Rows(kind), top)) {
     out += period.start + "," + period.end + "," + (period.running ? "yes" : "no") + "," +
            (conferences ? "conference" : "user") + "," + std::to_string(row.number) + ",";
@@ -40,13 +40,12 @@ void AppendRows(std::string& out, const HistoryPeriod& period, HistoryKind kind,
 
 }  // namespace
 
-std::string WriteHistoryCsv(const History& history, int top, std::optional<HistoryKind> only) {
+std::string WriteHistoryCsv(const History& history, int top, std::optional<ReportTable> only) {
   std::string out = "period start,period end,running,kind,number,name,messages read,readers";
   out += kLineEnd;
   for (const HistoryPeriod& period : history.periods) {
-    for (HistoryKind kind : {HistoryKind::kConferences, HistoryKind::kUsers}) {
-      if (!only || *only == kind) AppendRows(out, period, kind, top);
-    }
+    if (only != ReportTable::kUsers) AppendRows(out, period, ReportTable::kConferences, top);
+    if (only != ReportTable::kConferences) AppendRows(out, period, ReportTable::kUsers, top);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/history_figures.h"
+#include "report/report_options.h"
 
 namespace zota {
 
@@ -14,7 +15,7 @@ namespace zota {
 // running "yes" or "no", kind "conference" or "user", readers empty for a user. `only` keeps
 // one kind. CR LF line ends; names in UTF-8, quoted where they hold a comma or a double quote.
 std::string WriteHistoryCsv(const History& history, int top,
-                            std::optional<HistoryKind> only = std::nullopt);
+                            std::optional<ReportTable> only = std::nullopt);
 
 }  // namespace zota
 

@@ -227,7 +227,7 @@ History GatherHistory(RunContext& context, const Configuration& config,
   return history;
 }
 
-std::vector<TrendRow> TopOverThePeriods(const History& history, HistoryKind kind, int top) {
+std::vector<TrendRow> TopOverThePeriods(const History& history, ReportTable kind, int top) {
   std::map<std::int64_t, TrendRow> rows;
   for (std::size_t p = 0; p < history.periods.size(); ++p) {
     for (const HistoryRow& row : history.periods[p].Rows(kind)) {

@@ -22,8 +22,6 @@ struct HistoryRow {
   double readers = 0;  // of a conference in one period; 0 otherwise
 };
 
-enum class HistoryKind { kConferences, kUsers };
-
 struct HistoryPeriod {
   std::string start;  // "YYYY-MM-DD HH:MM:SS", local time
   std::string end;    // when it was archived; now for the running period
@@ -32,8 +30,8 @@ struct HistoryPeriod {
   std::vector<HistoryRow> conferences;
   std::vector<HistoryRow> users;
 
-  const std::vector<HistoryRow>& Rows(HistoryKind kind) const {
-    return kind == HistoryKind::kConferences ? conferences : users;
+  const std::vector<HistoryRow>& Rows(ReportTable kind) const {
+    return kind == ReportTable::kConferences ? conferences : users;
   }
 };
 
@@ -48,8 +46,8 @@ struct History {
   std::size_t all_time_periods = 0;
   std::string all_time_start;  // of the first of them; empty when there is none
 
-  const std::vector<HistoryRow>& AllTime(HistoryKind kind) const {
-    return kind == HistoryKind::kConferences ? all_time_conferences : all_time_users;
+  const std::vector<HistoryRow>& AllTime(ReportTable kind) const {
+    return kind == ReportTable::kConferences ? all_time_conferences : all_time_users;
   }
 };
 
@@ -71,7 +69,7 @@ struct TrendRow {
 };
 
 // The `top` rows (0: all) of the kind most read over the periods, ties by number.
-std::vector<TrendRow> TopOverThePeriods(const History& history, HistoryKind kind, int top);
+std::vector<TrendRow> TopOverThePeriods(const History& history, ReportTable kind, int top);
 
 // The rows per list: --top when given, else 5 in the bulletins and the page, all in csv and json.
 int HistoryTop(const ReportOptions& options);

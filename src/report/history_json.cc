@@ -20,7 +20,7 @@ Json Figure(double figure) {
 
 }  // namespace
 
-std::string WriteHistoryJson(const History& history, int top) {
+std::string WriteHistoryJson(const History& history, int top, std::optional<ReportTable> only) {
   Json periods = Json::array();
   for (const HistoryPeriod& period : history.periods) {
     Json conferences = Json::array();
@@ -36,11 +36,10 @@ std::string WriteHistoryJson(const History& history, int top) {
                        {"name", Utf8FromCp437(u.name)},
                        {"messages_read", Figure(u.messages_read)}});
     }
-    periods.push_back({{"start", period.start},
-                       {"end", period.end},
-                       {"running", period.running},
-                       {"conferences", std::move(conferences)},
-                       {"users", std::move(users)}});
+    Json entry = {{"start", period.start}, {"end", period.end}, {"running", period.running}};
+    if (only != ReportTable::kUsers) entry["conferences"] = std::move(conferences);
+    if (only != ReportTable::kConferences) entry["users"] = std::move(users);
+    periods.push_back(std::move(entry));
   }
   Json document = {{"board", Utf8FromCp437(history.board_name)}, {"periods", std::move(periods)}};
   return document.dump(2) + "\n";

@@ -206,8 +206,8 @@ void AppendAllTime(std::string& out, const History& history, int top) {
   out += "<p>" + std::to_string(history.all_time_periods) +
          (history.all_time_periods == 1 ? " period" : " periods") + " since <time datetime=\"" +
          Day(history.all_time_start) + "\">" + Day(history.all_time_start) + "</time></p>\n";
-  for (HistoryKind kind : {HistoryKind::kConferences, HistoryKind::kUsers}) {
-    const bool conferences = kind == HistoryKind::kConferences;
+  for (ReportTable kind : {ReportTable::kConferences, ReportTable::kUsers}) {
+    const bool conferences = kind == ReportTable::kConferences;
     out += conferences ? "<h3>Conferences</h3>\n" : "<h3>Readers</h3>\n";
     std::vector<TableRow> table;
     for (const HistoryRow& row : FirstRows(history.AllTime(kind), top)) {
@@ -248,9 +248,9 @@ std::string WriteHistoryPage(const History& history, int top) {
   }
   out += "</header>\n";
   AppendTrends(out, "conferences", "Most read conferences over the periods", "Conference", history,
-               TopOverThePeriods(history, HistoryKind::kConferences, top));
+               TopOverThePeriods(history, ReportTable::kConferences, top));
   AppendTrends(out, "users", "Top readers over the periods", "Reader", history,
-               TopOverThePeriods(history, HistoryKind::kUsers, top));
+               TopOverThePeriods(history, ReportTable::kUsers, top));
   AppendAllTime(out, history, top);
   out += "<footer>Made by zota-report, ";
   out += kTitleLine;

@@ -101,6 +101,18 @@ TEST_F(HistoryTest, WritesEachFormat) {
   ReportResult result = History({"--format", "csv"});
   EXPECT_EQ(result.exit_code, 0) << result.standard_error;
   EXPECT_EQ(result.standard_output, csv);
+  // --table keeps one kind of row.
+  std::string users_only;
+  for (std::size_t at = 0, next; at < csv.size(); at = next + 2) {
+    next = csv.find("\r\n", at);
+    const std::string line = csv.substr(at, next + 2 - at);
+    if (at == 0 || line.find(",user,") != std::string::npos) users_only += line;
+  }
+  EXPECT_EQ(History({"--format", "csv", "--table", "users"}).standard_output, users_only);
+  const Json conferences_only =
+      Json::parse(History({"--format", "json", "--table", "conferences"}).standard_output);
+  EXPECT_EQ(conferences_only["periods"][0].count("users"), 0u);
+  EXPECT_EQ(conferences_only["periods"][0]["conferences"].size(), 3u);
 
   // The trends against each row's largest: General's 35, 12, 7 are 7, 2.4 and 1.4 of 7 marks.
   const std::string ascii = Lines({
@@ -358,6 +370,8 @@ TEST_F(HistoryTest, RefusesOptionsThatDoNotGoTogether) {
        "--archive records every row and figure and writes no report: --format cannot go with it"},
       {{"--output", "x"},
        "--archive records every row and figure and writes no report: --output cannot go with it"},
+      {{"--table", "users"},
+       "--archive records every row and figure and writes no report: --table cannot go with it"},
       {{"--history", "h.db"}, "--archive and --history cannot go together"},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #define ZOTA_REPORT_REPORT_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,11 +13,19 @@ namespace zota {
 
 enum class ReportFormat { kAnsi, kAscii, kCsv, kJson, kHtml };
 
+// The lists a report holds.
+enum class ReportTable { kConferences, kUsers };
+
 struct ReportOptions {
   ReportFormat format = ReportFormat::kAscii;
-  // Rows per list, most read first; 0 for all.
+  // Rows per list, most read first; 0 for all. Without --top, 10 in the bulletins and the page,
+  // all in csv and json.
   int top = 10;
+  // Whether --top was given: the history's bulletins and page keep 5 rows without it.
   bool top_given = false;
+  // --table, for csv and json only: the one list written. Unset, csv writes the conferences and
+  // json both (the history's csv both, in its one table).
+  std::optional<ReportTable> table;
   // Sorted, without repeats.
   std::vector<std::int32_t> excluded_users;
   std::vector<std::int32_t> excluded_conferences;
@@ -46,9 +55,9 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads the arguments after the program's name: "--top 5" and "--top=5" alike. UsageError for
-// an unknown option, a missing or bad value, an argument that is no option, or options that do
-// not go together (--archive writes every figure and no report; --periods and --archived-only
-// are of --history).
+// an unknown option, a missing or bad value, an argument that is no option, --table with a
+// format that shows both lists, or options that do not go together (--archive writes every
+// figure and no report; --periods and --archived-only are of --history).
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments);
 
 // The usage lines (after a bad command line too), and the rest of the --help text after them.

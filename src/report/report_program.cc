@@ -6,6 +6,7 @@
 #include "context/run_context.h"
 #include "driver/configuration.h"
 #include "driver/setting_hint.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "report/archive.h"
@@ -34,16 +35,16 @@ std::string FromDirectory(const std::string& directory, const std::string& name)
   return directory + "/" + name;
 }
 
-std::string WriteReport(const ReportFigures& figures, ReportFormat format) {
-  switch (format) {
+std::string WriteReport(const ReportFigures& figures, const ReportOptions& options) {
+  switch (options.format) {
     case ReportFormat::kAnsi:
       return WriteBulletin(figures, BulletinStyle::kAnsi);
     case ReportFormat::kAscii:
       return WriteBulletin(figures, BulletinStyle::kAscii);
     case ReportFormat::kCsv:
-      return WriteCsvReport(figures);
+      return WriteCsvReport(figures, options.table.value_or(ReportTable::kConferences));
     case ReportFormat::kJson:
-      return WriteJsonReport(figures);
+      return WriteJsonReport(figures, options.table);
     case ReportFormat::kHtml:
       return WriteHtmlPage(figures);
   }
@@ -58,9 +59,9 @@ std::string WriteHistory(const History& history, const ReportOptions& options) {
     case ReportFormat::kAscii:
       return WriteHistoryBulletin(history, top, BulletinStyle::kAscii);
     case ReportFormat::kCsv:
-      return WriteHistoryCsv(history, top);
+      return WriteHistoryCsv(history, top, options.table);
     case ReportFormat::kJson:
-      return WriteHistoryJson(history, top);
+      return WriteHistoryJson(history, top, options.table);
     case ReportFormat::kHtml:
       return WriteHistoryPage(history, top);
   }
@@ -87,7 +88,7 @@ void Report(FileSystem& files, Clock& clock, const std::string& current_director
   }
   std::string report =
       options.history.empty()
-          ? WriteReport(GatherReportFigures(context, config, options), options.format)
+          ? WriteReport(GatherReportFigures(context, config, options), options)
           : WriteHistory(GatherHistory(context, config, options,
                                        FromDirectory(current_directory, options.history)),
                          options);
@@ -111,7 +112,7 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
   try {
     options = ParseReportOptions(arguments);
   } catch (const UsageError& error) {
-    result.exit_code = 2;
+    result.exit_code = kExitBadCommandLine;
     result.standard_error = ErrorMessageLine(error.what());
     result.standard_error += kReportUsage;
     return result;
@@ -135,7 +136,7 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
       throw Failure(kOutOfMemory);
     }
   } catch (const Failure& failure) {
-    result.exit_code = 255;
+    result.exit_code = kExitFailed;
     result.standard_output.clear();
     result.standard_error += ErrorMessageLine(failure.ReportLine());
     if (const auto* explained = dynamic_cast<const ExplainedFailure*>(&failure)) {

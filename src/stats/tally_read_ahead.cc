@@ -8,7 +8,7 @@ namespace zota {
 
 void ReadAhead(RunContext& context, TallyParserPool& pool, ReadAheadTally& file) {
   try {
-    std::optional<std::size_t> length = ReadListedTallyInto(context, file.name, pool.NextBuffer());
+    std::optional<std::size_t> length = ReadListedTally(context, file.name, pool.NextBuffer());
     if (length) {
       pool.Submit(*length);
       file.read = true;

@@ -132,23 +132,6 @@ void WriteAnew(FileInFlight& file) {
   }
 }
 
-// A batch's new tallies are made durable in one step, then each takes its .TMP name (over a
-// .TMP that an interrupted run left beside its .DAT: an older tally, or this same rewrite) and
-// only then is its .DAT deleted. A power cut at any point leaves each user's tally whole: the
-// .DAT as it was, or the new tally under its .TMP name (beside the .DAT or alone).
-void PutInPlace(RunContext& context, WorkingBatch& batch) {
-  if (batch.empty()) return;
-  batch.MakeDurable();
-  for (const std::string& name : batch.names()) {
-    // The .DAT as it stands goes; the new tally has its name in capitals from here on.
-    const std::string tally = context.OwnFile(name);
-    context.files.Replace(context.OwnFile(WorkingName(name)),
-                          context.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
-    context.files.Delete(tally);
-  }
-  batch.Clear();
-}
-
 // The walk over the listed tally files: a few read ahead and taken apart on the workers, each
 // given its new values here in turn, written anew on the workers, and written here in turn.
 class RewriteWalk {
@@ -176,7 +159,7 @@ class RewriteWalk {
           pool_.WaitUntil([&] { return Ready(oldest) || CanGiveValues(); });
         }
       }
-      PutInPlace(context_, batch_);
+      batch_.PutInPlaceAsSetAside();
     } catch (const Failure&) {
       batch_.Abandon();
       throw;
@@ -210,8 +193,9 @@ class RewriteWalk {
     file.failure.reset();
     try {
       file.user = rewrite_.FileUser(file.name, file.file);
-      file.size =
-          context_.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
+      const FileRead read = context_.files.ReadFileInto(file.file, Links::kRefuse, file.content);
+      file.size = read.size;
+      file.attributes = read.attributes;
     } catch (const Failure& failure) {
       FailInTurn(read_ - 1, failure);
       return;
@@ -251,7 +235,7 @@ class RewriteWalk {
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
     rewrite_.Finished(shown);
-    if (batch_.Full()) PutInPlace(context_, batch_);
+    if (batch_.Full()) batch_.PutInPlaceAsSetAside();
   }
 
   RunContext& context_;
@@ -278,12 +262,12 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   RefuseCaseTwins(context, listing.tallies);
   RefuseCaseTwins(context, listing.set_aside);
   RemoveStaleWorkingFiles(context);
-  // A tally left under its temporary name by an interrupted walk is rewritten like every
+  // A tally an interrupted walk left set aside is rewritten like every
   // other: a second run of the same walk then gives what one whole run gives.
-  TakeBackLeftoverTallies(context, listing);
+  PutSetAsideTalliesBack(context, listing);
   RewriteWalk(context, rewrite, listing.tallies).Run();
   rewrite.Announce("");
-  RenameTemporaryNamesBack(context);
+  RenameSetAsideTalliesBack(context);
   context.files.SyncDirectory(context.caller_directory);
 }
 

@@ -149,7 +149,8 @@ void CatchUp::CheckPresence(RunContext& context) {
   };
   if (!every && wanted.size() <= kLookupsBeforeListing) {
     for (int c : wanted) {
-      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c)));
+      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c), Spellings::kAll,
+                                       Links::kFollow));
     }
     every = present_.empty();
   }
@@ -157,7 +158,7 @@ void CatchUp::CheckPresence(RunContext& context) {
     // One listing; it also tells a missing directory (76) from one without the files.
     std::set<int> listed;
     for (const std::string& name :
-         context.files.ListMatches(last_read_directory_, kLastReadPattern)) {
+         context.files.ListMatches(last_read_directory_, kLastReadPattern, Links::kFollow)) {
       const int c = ConferenceOfLastReadName(name);
       if (c >= 1 && c <= conferences_) listed.insert(c);
     }
@@ -226,7 +227,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
     try {
       next.tally = listed ? TakeBackSetAsideTally(context, listed->Find(next.user))
                           : TakeBackSetAsideTally(context, next.user);
-      const std::size_t length = ReadOldTallyInto(context, next.tally, pool.NextBuffer());
+      const std::size_t length = ReadOldTally(context, next.tally, pool.NextBuffer());
       merged[pool.NextSlot()].user = next.user;
       pool.Submit(length);
     } catch (const Failure& failure) {
