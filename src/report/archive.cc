@@ -14,6 +14,7 @@
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "platform/worker_threads.h"
+#include "report/explained_failure.h"
 #include "report/history_schema.h"
 #include "report/period_time.h"
 #include "report/sqlite_database.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "report/explained_failure.h"
 namespace zota {
 
 const char* const kHistorySchema = R"(CREATE TABLE periods (
@@ -37,7 +38,8 @@ std::int64_t OwnSchemaVersion(SqliteDatabase& database) {
                                std::to_string(kHistorySchemaVersion) +
                                ": it is left as it is; a newer zota-report reads it.");
   }
-  if (version == 0 && database.PragmaValue("SELECT count(*) FROM sqlite_schema") > 0) {
+  if (version < 0 ||
+      (version == 0 && database.PragmaValue("SELECT count(*) FROM sqlite_schema") > 0)) {
     throw ExplainedFailure(kBadFileMode, database.path(),
                            "It holds tables of another program, not zota-report's history: it "
                            "is left as it is.");

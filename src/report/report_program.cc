@@ -12,6 +12,7 @@
 #include "report/archive.h"
 #include "report/bulletin.h"
 #include "report/csv_report.h"
+#include "report/explained_failure.h"
 #include "report/history_bulletin.h"
 #include "report/history_csv.h"
 #include "report/history_figures.h"

@@ -8,24 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
+#include "report/explained_failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zota {
-
-// A failure with a line for the sysop after the failure line, where the code's text alone would
-// not say what went wrong ("Bad file mode" for a file that is no database).
-class ExplainedFailure : public Failure {
- public:
-  ExplainedFailure(int code, std::string file, std::string explanation)
-      : Failure(code, std::move(file)), explanation_(std::move(explanation)) {}
-  const std::string& explanation() const { return explanation_; }
-
- private:
-  std::string explanation_;
-};
 
 enum class DatabaseAccess {
   kRead,   // a missing file is 53; a file that cannot be written is still read
