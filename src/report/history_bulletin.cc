@@ -92,8 +92,9 @@ class HistoryBulletinWriter {
         trend += ' ';
         continue;
       }
-      const double level = std::ceil(figure / largest * static_cast<double>(marks.size()));
-      const auto index = static_cast<std::size_t>(std::clamp(level, 1.0, 1.0 * marks.size()));
+      const auto levels = static_cast<double>(marks.size());
+      const double level = std::ceil(figure / largest * levels);
+      const auto index = static_cast<std::size_t>(std::clamp(level, 1.0, levels));
       trend += marks[index - 1];
     }
     return trend;

@@ -191,6 +191,7 @@ void AppendTrends(std::string& out, std::string_view id, std::string_view headin
   } else {
     AppendChart(out, heading, history, rows);
     std::vector<TableRow> table;
+    table.reserve(rows.size());
     for (const TrendRow& row : rows) table.push_back({row.number, Escaped(row.name), row.total});
     AppendTable(out, name_heading, "Messages read", table, true);
   }

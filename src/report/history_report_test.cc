@@ -26,7 +26,7 @@ class HistoryTest : public StatsFixture {
  protected:
   void SetUp() override { database_ = temp_.path() + "/history.db"; }
 
-  ReportResult RunWith(std::vector<std::string> arguments) {
+  ReportResult RunWith(const std::vector<std::string>& arguments) {
     return RunReport(files_, clock_, caller_dir_, arguments);
   }
   ReportResult History(std::vector<std::string> arguments) {
