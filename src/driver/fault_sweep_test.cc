@@ -126,7 +126,7 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
     Screen screen;
     screen.SetDisplay(&outcome.transcript);
     ScriptedKeyboard keyboard(GetParam().keys);
-    RunContext context{files, screen, keyboard, clock_, caller_dir_};
+    RunContext context{files, screen, keyboard, clock_, threads_, caller_dir_};
     try {
       outcome.exit_code = RunProgram(context, command);
     } catch (const SimulatedKill&) {
@@ -326,7 +326,7 @@ TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
     Screen screen;
     screen.SetDisplay(&watch);
     ScriptedKeyboard keyboard(operation.keys);
-    RunContext context{recording, screen, keyboard, clock_, caller_dir_};
+    RunContext context{recording, screen, keyboard, clock_, threads_, caller_dir_};
     ASSERT_EQ(RunProgram(context, operation.command), 0);
   }
   ASSERT_GE(watch.point(), 0) << "no " << operation.success;

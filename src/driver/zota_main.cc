@@ -11,6 +11,7 @@
 #include "driver/program.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -20,12 +21,14 @@ constexpr int kStandardError = 2;
 constexpr int kFailed = 255;
 
 int Run(const std::vector<std::string>& arguments) {
-  zota::PosixFileSystem files;
+  // The run's threads end with it, after the file layer that hands them work.
+  zota::Threads threads(zota::DefaultWorkerCount());
+  zota::PosixFileSystem files(threads);
   zota::SystemClock clock;
   zota::Screen screen;
   auto session = zota::TerminalSession::Open();
   screen.SetDisplay(&session->display());
-  zota::RunContext context{files, screen, session->keyboard(), clock, ""};
+  zota::RunContext context{files, screen, session->keyboard(), clock, threads, ""};
   context.error_stream = session->error_stream();
   context.interrupt_notice = &session->interrupt_notice();
   int exit_code =

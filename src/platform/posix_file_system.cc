@@ -22,7 +22,7 @@
 #include "platform/failure.h"
 #include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
-#include "platform/write_back_starter.h"
+#include "platform/threads.h"
 
 namespace zota {
 namespace {
@@ -117,7 +117,9 @@ struct stat CheckFile(const Descriptor& fd, const std::string& name) {
 
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(Descriptor fd, std::string name) : fd_(fd.Release()), name_(std::move(name)) {
+  // With `threads`, the write-back of StartWriteBack is started on their background thread.
+  PosixWritableFile(Descriptor fd, std::string name, Threads* threads = nullptr)
+      : fd_(fd.Release()), name_(std::move(name)), threads_(threads) {
     buffer_.reserve(kWriteBufferSize);
   }
   ~PosixWritableFile() override {
@@ -156,7 +158,22 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) return;
     Flush();
     // Only a hint: an error here would show again in the sync that makes the file durable.
-    StartWriteBackSoon(fd_);
+    // Asking costs the asker the work of sending the pages to the disk, which the background
+    // thread takes off the run's; a descriptor of its own keeps the file's turn there when the
+    // run closes it.
+    if (threads_ != nullptr) {
+      const int own = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (own >= 0) {
+        if (threads_->Schedule([own] {
+              sync_file_range(own, 0, 0, SYNC_FILE_RANGE_WRITE);
+              close(own);
+            })) {
+          return;
+        }
+        close(own);
+      }
+    }
+    sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 
   void Close() override {
@@ -193,6 +210,7 @@ class PosixWritableFile : public WritableFile {
   int fd_;
   std::string name_;
   std::string buffer_;
+  Threads* threads_;
 };
 
 class PosixFileLock : public FileLock {
@@ -465,7 +483,7 @@ std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::strin
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
   Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, Spellings::kCommon);
-  return std::make_unique<PosixWritableFile>(std::move(fd), name);
+  return std::make_unique<PosixWritableFile>(std::move(fd), name, threads_);
 }
 
 namespace {
@@ -489,7 +507,7 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& 
     fd = CreateAfresh(TargetPath(native, Spellings::kCommon, name), name);
   }
   if (fd < 0) Fail(errno, name);
-  return std::make_unique<PosixWritableFile>(Descriptor(fd), name);
+  return std::make_unique<PosixWritableFile>(Descriptor(fd), name, threads_);
 }
 
 namespace {

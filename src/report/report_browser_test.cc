@@ -123,7 +123,7 @@ TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesk
   }
   const std::string page_file = scratch_ + "/report.html";
   ReportResult made =
-      RunReport(files_, clock_, caller_dir_, {"--format", "html", "--output", page_file});
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--output", page_file});
   ASSERT_EQ(made.exit_code, 0) << made.standard_error;
   const std::string page = ReadNativeFile(page_file);
 

@@ -33,7 +33,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 class ReportTest : public StatsFixture {
  protected:
   ReportResult RunReportWith(const std::vector<std::string>& arguments) {
-    return RunReport(files_, clock_, caller_dir_, arguments);
+    return RunReport(files_, clock_, threads_, caller_dir_, arguments);
   }
 
   // Chat 100 read by 2, General 25 by 3 (one of them the stray ZOTA.DAT), Files 25 by 2 (a tie,
@@ -313,12 +313,12 @@ TEST_F(ReportTest, WritesTheOutputFileWholeAndReadsTheStoreOnly) {
 TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
   SmallBoard();
   const std::string elsewhere = temp_.MakeDirectory("elsewhere");
-  ReportResult result =
-      RunReport(files_, clock_, elsewhere, {"--dir", "../node", "--format", "csv", "--top", "1"});
+  ReportResult result = RunReport(files_, clock_, threads_, elsewhere,
+                                  {"--dir", "../node", "--format", "csv", "--top", "1"});
   EXPECT_EQ(result.exit_code, 0) << result.standard_error;
   EXPECT_EQ(result.standard_output, Lines({"conference,name,messages read,readers", "2,Chat,100,2",
                                            "", "user,name,messages read", "1,Alice,1254"}));
-  result = RunReport(files_, clock_, elsewhere, {"--format", "csv"});
+  result = RunReport(files_, clock_, threads_, elsewhere, {"--format", "csv"});
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.standard_error, "zota-report: File not found: " + elsewhere + "\\ZOTA.CFG\n");
 }

@@ -43,7 +43,7 @@ class InterruptedWalkTest : public ZotaFixture, public ::testing::WithParamInter
   bool RunInterrupted(CountingFileSystem& files) {
     Screen screen;
     ScriptedKeyboard keyboard;
-    RunContext context{files, screen, keyboard, clock_, caller_dir_};
+    RunContext context{files, screen, keyboard, clock_, threads_, caller_dir_};
     try {
       RunProgram(context, GetParam());
     } catch (const SimulatedKill&) {
@@ -194,7 +194,9 @@ class RewriteWalkTest : public ZotaFixture {
     return users;
   }
 
-  RunContext Context() { return RunContext{files_, screen_, keyboard_, clock_, caller_dir_}; }
+  RunContext Context() {
+    return RunContext{files_, screen_, keyboard_, clock_, threads_, caller_dir_};
+  }
 };
 
 TEST_F(RewriteWalkTest, EveryFileAsAloneAskedInFileOrder) {

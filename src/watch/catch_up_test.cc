@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
 #include "testing/temp_dir.h"
+#include "testing/test_workers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -27,12 +28,13 @@ namespace {
 // makes them, with a run context for in-process runs.
 class BoardAndTallies {
  public:
-  BoardAndTallies()
-      : caller_dir_(temp_.MakeDirectory("node")),
+  explicit BoardAndTallies(int workers = kTestWorkers)
+      : threads_(workers),
+        caller_dir_(temp_.MakeDirectory("node")),
         board_dir_(temp_.MakeDirectory("board")),
         board_(board_dir_, board_dir_, board_dir_),
         clock_(LocalTime{2024, 3, 1, 12, 0, 0}),
-        context_{files_, screen_, keyboard_, clock_, caller_dir_} {
+        context_{files_, screen_, keyboard_, clock_, threads_, caller_dir_} {
     WriteNativeFile(caller_dir_ + "/ZOTA.CFG", "Board\r\n1\r\n" + temp_.path() + "/REPORT.TXT\r\n" +
                                                    board_dir_ + "\r\n" + board_dir_ + "\r\n" +
                                                    board_dir_ + "\r\n");
@@ -53,11 +55,12 @@ class BoardAndTallies {
   }
   int Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
 
+  Threads threads_;
   TempDir temp_;
   std::string caller_dir_;
   std::string board_dir_;
   BoardFiles board_;
-  PosixFileSystem files_;
+  PosixFileSystem files_{threads_};
   Screen screen_;
   ScriptedKeyboard keyboard_;
   FixedClock clock_;

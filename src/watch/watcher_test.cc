@@ -160,7 +160,7 @@ TEST_F(WatcherTest, AFailedCatchUpIsTriedAgainAfterTheSettleTime) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(caller_dir_ + "/ZOTA1.DAT");
     FailingForAWhile files(files_, c.refused_locks, c.disk_full);
-    RunContext context{files, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{files, screen_, keyboard_, clock_, threads_, caller_dir_};
     WatcherThread watcher(context, watching_);
     EXPECT_EQ(AwaitTally(), "1: 5 ; 5 \r\n");
     EXPECT_EQ(watcher.Stop(), 0);

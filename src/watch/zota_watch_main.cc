@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return 255;
   }
-  zota::PosixFileSystem files;
+  zota::Threads threads(zota::DefaultWorkerCount());
+  zota::PosixFileSystem files(threads);
   zota::SystemClock clock;
   zota::Screen screen;  // never shown: nothing of the watcher's goes to a screen
   zota::NoKeyboard keyboard;
@@ -46,6 +48,6 @@ int main(int argc, char** argv) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return 255;
   }
-  zota::RunContext context{files, screen, keyboard, clock, caller_directory};
+  zota::RunContext context{files, screen, keyboard, clock, threads, caller_directory};
   return zota::RunWatcher(context, options, std::cout, std::cerr);
 }
