@@ -9,7 +9,7 @@
 #include "host/host_file.h"
 #include "maint/new_tally_lines.h"
 #include "platform/failure.h"
-#include "platform/worker_threads.h"
+#include "platform/ordered_pipeline.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -82,13 +82,12 @@ void PutInPlace(RunContext& context, WorkingBatch& batch, std::vector<bool>& mad
 constexpr std::int64_t kMostUsersPerRun = 16;
 constexpr std::int64_t kPointersPerRun = 4096;
 constexpr std::int64_t kRunsPerRead = 8;
-constexpr std::size_t kRunsUnderWay = 12;
 
 // Writes every user's lines for the block's conferences, in conference order, with one open
 // and one write per user that has a positive pointer among them, under the working names. With
 // one block, each file is whole once written and a full batch is put in place at once; with
 // more, the files are whole only after the last block, and the caller puts them in place. The
-// lines are formed on worker threads; every file call is made here, in user order.
+// lines of a run of users are formed on the run's workers.
 void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
                 WorkingBatch& batch, std::vector<bool>& started, std::vector<bool>& made) {
   std::int64_t users = 0;
@@ -100,11 +99,12 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
   }
   const std::int64_t users_per_run = std::clamp<std::int64_t>(
       kPointersPerRun / static_cast<std::int64_t>(block.size()), 1, kMostUsersPerRun);
-  NewTallyLinePool pool(WorkerThreads(), kRunsUnderWay, std::move(numbers));
   std::int64_t next_user = 1;
   std::shared_ptr<PointerRead> read;
   std::int64_t read_first = 0;  // the user read first
-  auto give_run = [&] {
+  PipelineSteps<UserRun> steps;
+  steps.fill = [&](UserRun& run) {
+    if (next_user > users) return false;
     if (read == nullptr || next_user >= read_first + read->users) {
       read = std::make_shared<PointerRead>();
       read_first = next_user;
@@ -116,17 +116,18 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
         values += read->users;
       }
     }
-    UserRun& run = pool.Next();
     run.first_user = next_user;
     run.offset = next_user - read_first;
     run.users = std::min(users_per_run, read_first + read->users - next_user);
     run.read = read;
     next_user += run.users;
-    pool.Submit();
+    return true;
   };
-  while (next_user <= users || !pool.Empty()) {
-    while (next_user <= users && !pool.Full()) give_run();
-    const UserRun& run = pool.Oldest();
+  steps.work = [&numbers](UserRun& run) {
+    FormNewTallyLines(numbers, run);
+    run.read.reset();  // a read goes once no run needs it
+  };
+  steps.finish = [&](UserRun& run) {
     for (std::int64_t u = 0; u < run.users; ++u) {
       std::string_view lines = run.LinesOf(u);
       if (lines.empty()) continue;
@@ -142,8 +143,8 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
       }
       if (only_block && batch.Full()) PutInPlace(context, batch, made);
     }
-    pool.Release();
-  }
+  };
+  RunInOrder(context.threads, context.threads.workers(), steps);
 }
 
 // Old tallies of users the board gives no tally now, and stray names (ZOTA.DAT).

@@ -4,6 +4,7 @@
 #define ZOTA_WATCH_CATCH_UP_H_
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,13 +65,21 @@ class CatchUp {
   // as Failure 76.
   void CheckPresence(RunContext& context);
   // For many users, the ones with a ZOTAu.TMP, from one listing of the caller directory; for
-  // a few, nothing (each is looked up by itself).
-  std::set<std::int32_t> SetAsideTallies(RunContext& context, std::size_t users);
-  // Brings the tallies of the users marked in `changed` (below `last`; `users` of them) up to
-  // date from the pointers last read.
-  void UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
-                   std::size_t users, const std::set<std::int32_t>& set_aside,
-                   CatchUpResult& result);
+  // a few, nullopt: each is looked up by itself.
+  std::optional<std::set<std::int32_t>> SetAsideTallies(RunContext& context, std::size_t users);
+  // The steps of Run, in its order. The conference count, and whether the board has
+  // conferences to compare.
+  BoardState ReadConferences(RunContext& context);
+  // The last-read files that changed, taken into the snapshot; the users whose pointers
+  // differ are marked in `changed` (by user number). What a failure stops stays pending.
+  BoardState ReadChangedFiles(RunContext& context, std::vector<bool>& changed);
+  // Marks the users whose tallies failed last time, to be worked on again.
+  void AddRetryUsers(std::vector<bool>& changed);
+  // Brings the tallies of the users marked in `changed` up to date from the pointers last read,
+  // in the order of the user numbers; a failure of one user's tally is kept in `result`.
+  void UpdateUsers(RunContext& context, const std::vector<bool>& changed, CatchUpResult& result);
+  // Makes the renames of the replaced tallies durable.
+  void SyncReplaced(RunContext& context, CatchUpResult& result);
 
   std::string conference_directory_;
   std::string last_read_directory_;
