@@ -17,19 +17,14 @@
 
 namespace zota {
 
-// Items a pipeline holds between their filling and their finishing, for each worker (and for a
-// pipeline without workers, whose run's thread works on each item as it fills it). The run's
-// thread comes back to an item only after filling this many more, which is time enough for a
-// worker to be through with it in the common case, so that the run's thread seldom waits, and
-// the workers seldom run dry while it reads or writes a larger file than most. Few enough that
-// what the items hold (a tally's content and its new lines, a run of users' pointers) stays
-// small however large the board.
-constexpr std::size_t kItemsPerWorker = 4;
-
-// The window of a pipeline with `workers` workers.
-constexpr std::size_t PipelineWindow(int workers) {
-  return kItemsPerWorker * static_cast<std::size_t>(workers > 1 ? workers : 1);
-}
+// Items a pipeline holds between their filling and their finishing: four for each of the most
+// workers a main gives a run. The run's thread comes back to an item only after filling that
+// many more, which is time enough for a worker to be through with it in the common case, so
+// that the run's thread seldom waits, and the workers seldom run dry while it reads or writes a
+// larger file than most. Few enough that what the items hold (a tally's content and its new
+// lines, a run of users' pointers) stays small however large the board. The same at any number
+// of workers, so that the run's file calls come in the same order at any number.
+constexpr std::size_t kPipelineWindow = 4 * kMostWorkers;
 
 // What is done with each item. All but the work steps run on the run's thread, item after item
 // in the order filled; fill is given the item's room as the previous item that used it left
@@ -50,12 +45,13 @@ struct PipelineSteps {
 };
 
 // Runs the items through the steps with `workers` threads of `threads` (0: all on the run's
-// thread) and room for `window` items (0: PipelineWindow(workers)). A failure raised by fill,
+// thread) and room for `window` items (0: kPipelineWindow). A failure raised by fill,
 // by a work step or by between is raised in its item's turn to finish, after the items before
 // it are finished, and in place of that item's finish; no item is filled after it, and once it
 // is known no item after it is given a further step. A failure raised by finish goes out at once.
-// The steps of the run's thread come in an order fixed by the count of items alone, whatever the
-// workers do, so that a run's file calls come in one order at any number of workers.
+// The steps of the run's thread come in an order fixed by the window and the count of items
+// alone, whatever the workers do, so that a run's file calls come in one order at any number
+// of workers.
 template <typename Item>
 void RunInOrder(Threads& threads, int workers, const PipelineSteps<Item>& steps,
                 std::size_t window = 0);
@@ -124,7 +120,7 @@ class Core {
 template <typename Item>
 void RunInOrder(Threads& threads, int workers, const PipelineSteps<Item>& steps,
                 std::size_t window) {
-  if (window == 0) window = PipelineWindow(workers);
+  if (window == 0) window = kPipelineWindow;
   std::vector<Item> items(window);  // made before the workers start, and gone after them
   const bool two_steps = static_cast<bool>(steps.work_after);
   pipeline_internal::Core core(items.size(), two_steps ? 2 : 1, [&](std::size_t slot, int step) {

@@ -16,7 +16,7 @@ constexpr std::size_t kMostWaitingJobs = 256;
 int DefaultWorkerCount() {
   const unsigned processors = std::thread::hardware_concurrency();
   if (processors <= 1) return 0;
-  return static_cast<int>(std::min(processors, 8U));
+  return static_cast<int>(std::min(processors, static_cast<unsigned>(kMostWorkers)));
 }
 
 Threads::Threads(int workers) : workers_(std::max(workers, 0)) {}

@@ -29,8 +29,12 @@
 
 namespace zota {
 
+// The most workers a main gives a run: beyond them, what the work waits for is the run's own
+// thread, which makes every file call.
+constexpr int kMostWorkers = 8;
+
 // What a program's main gives its run: none on one processor, else one for each processor up
-// to eight.
+// to kMostWorkers.
 int DefaultWorkerCount();
 
 class Threads {
