@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "console/error_stream.h"
+#include "platform/threads.h"
 #include "testing/stats_fixture.h"
+#include "testing/test_workers.h"
 #include "textio/printed_number.h"
 
 namespace zota {
@@ -254,6 +256,20 @@ TEST_F(ReportTest, EveryFigureEqualsWhatTheTextReportWrites) {
         FormatNumber(u["messages_read"].get<double>(), "##,###,###");
   }
   EXPECT_EQ(users, text.users);
+
+  // The same figures whoever added them up, also with a user and a conference left out.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--format", "json", "--top", "0"},
+        std::vector<std::string>{"--format", "csv", "--exclude-user", "7", "--exclude-conference",
+                                 "3"}}) {
+    const ReportResult expected = RunReportWith(arguments);
+    ASSERT_EQ(expected.exit_code, 0) << expected.standard_error;
+    for (int workers : kWorkerCounts) {
+      Threads threads(workers);
+      const ReportResult same = RunReport(files_, clock_, threads, caller_dir_, arguments);
+      EXPECT_EQ(same.standard_output, expected.standard_output) << workers << " workers";
+    }
+  }
 }
 
 TEST_F(ReportTest, ShowsNamesWithControlBytesAndQuotesSafely) {

@@ -289,11 +289,13 @@ TEST(CatchUpTest, ConferenceAddedIsReadForEveryUser) {
 
 // On a random board whose pointers move but never go to 0, each catch-up leaves every tally as
 // /O<n> after each caller leaves it (for every user once a conference is added): the rule is the
-// log-off's.
-TEST(CatchUpTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
-  constexpr int kUsers = 60;
+// log-off's, whatever the number of workers (which merge once many users changed).
+class CatchUpWorkersTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CatchUpWorkersTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
+  constexpr int kUsers = 100;
   constexpr int kConferences = 12;
-  BoardAndTallies watched;
+  BoardAndTallies watched(GetParam());
   BoardAndTallies twin;
   board::BoardShape shape{kUsers, kConferences, 7, 40, 500};
   board::CreateBoard(watched.board_dir_, shape);
@@ -337,6 +339,8 @@ TEST(CatchUpTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
     ASSERT_EQ(watched.Tallies(), twin.Tallies());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, CatchUpWorkersTest, ::testing::ValuesIn(kWorkerCounts));
 
 }  // namespace
 }  // namespace zota
