@@ -38,7 +38,7 @@ class LastReadFiles {
 
  private:
   HostFile Open(std::int32_t conference) {
-    return OpenHostFile(files_, LastReadFileName(directory_, conference), kLastReadRecordLength);
+    return OpenLastReadFile(files_, LastReadFileName(directory_, conference));
   }
 
   FileSystem& files_;

@@ -71,11 +71,14 @@ int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
 // A ZOTAu.TMP is a whole tally that an interrupted walk set aside; it becomes the user's tally
 // again in one atomic step, so a kill on either side of it loses nothing (unless its content
 // shows it the lesser copy, which a store of an older version may hold).
-void TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
-  std::string set_aside = TemporaryTallyFileName(user);
-  if (context.files.FileExistsInCommonCase(context.OwnFile(set_aside))) {
-    TakeBackLeftoverTally(context, set_aside);
-  }
+std::string TakeBackSetAsideTally(RunContext& context, const UserTallyNames& names) {
+  if (!names.set_aside_exists) return context.OwnFile(names.tally);
+  return context.OwnFile(
+      TakeBackLeftoverTally(context, names.set_aside, names.tally_exists ? names.tally : ""));
+}
+
+std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
+  return TakeBackSetAsideTally(context, FindUserTally(context, user));
 }
 
 // A user without a tally file starts from an empty one.
@@ -92,15 +95,15 @@ std::string ReadOldTally(RunContext& context, const std::string& tally) {
 
 // The new tally takes the old one's place in one atomic rename, from a working file that no
 // walk matches and that is durable before the rename, so the tally is always whole: old or new.
-void PutNewTally(RunContext& context, std::int16_t user, const std::string& new_tally) {
-  std::string tally = context.OwnFile(TallyFileName(user));
+void PutNewTally(RunContext& context, std::int16_t user, const std::string& tally,
+                 const std::string& new_tally) {
   if (new_tally.empty()) {
     DeleteIfPresent(context.files, tally);
     return;
   }
   std::string working = context.OwnFile(WorkingTallyFileName(user));
   try {
-    std::unique_ptr<WritableFile> file = context.files.CreateNewFile(working);
+    std::unique_ptr<WritableFile> file = context.files.CreateReplacement(working, tally);
     file->Append(new_tally);
     file->Sync();
     file->Close();
@@ -147,13 +150,12 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
     return ShowUserDataNotFound(context, failure);
   }
 
-  TakeBackSetAsideTally(context, user);
+  const std::string tally = TakeBackSetAsideTally(context, user);
   int conferences = ConferenceCount(context.files, conference_directory);
   screen.SetColor(kBlinkingProgressText, kBlack);
   screen.Print("Updating.");
   screen.SetColor(kConsoleText, kBlack);
 
-  std::string tally = context.OwnFile(TallyFileName(user));
   const std::string old_tally = ReadOldTally(context, tally);
   std::string new_tally;
   TallyMerge merge(old_tally, new_tally);
@@ -180,7 +182,7 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   }
   // Without conferences there is nothing to compare with: a mistyped conference directory
   // must not wipe the tally.
-  if (conferences > 0) PutNewTally(context, user, new_tally);
+  if (conferences > 0) PutNewTally(context, user, tally, new_tally);
   // The new tally's name, and ZOTA.WHO gone, reach the disk before DONE! says the work is done.
   context.files.SyncDirectory(context.caller_directory);
 

@@ -22,7 +22,8 @@ int TakeLogOnSnapshot(RunContext& context, const std::string& user_directory) {
   screen.Print("Reading User.");
 
   const std::string who_is_on_name = HostFileName(user_directory, kWhoIsOnFile);
-  HostFile who_is_on = OpenHostFile(context.files, who_is_on_name, kWhoIsOnRecordLength);
+  // Only the first record is ever read.
+  HostFile who_is_on = OpenHostFile(context.files, who_is_on_name, kWhoIsOnRecordLength, 1);
   // Emptied before the caller is read: a caller who cannot be noted must not leave an earlier
   // caller's number behind for the next log-off to update.
   std::unique_ptr<WritableFile> who_file = CreateWhoFile(context);

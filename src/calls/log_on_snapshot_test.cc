@@ -60,10 +60,11 @@ TEST_F(LogOnSnapshotTest, PrintsInTheColoursInForceWithNoTitleBar) {
   SetWhoIsOnRecord(11);
   EXPECT_EQ(Run("/i"), 0);
   EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 12 \r\n");
-  for (int column : {1, 10}) {
-    EXPECT_EQ(screen_.At(1, column).foreground, 7);
-    EXPECT_EQ(screen_.At(4, column).foreground, 7);
-    EXPECT_EQ(screen_.At(1, column).background, 0);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column : {1, 10, 80}) {
+      EXPECT_EQ(screen_.At(row, column).foreground, kStartColours) << row << "," << column;
+      EXPECT_EQ(screen_.At(row, column).background, kStartColours) << row << "," << column;
+    }
   }
   EXPECT_EQ(screen_.window_top(), 1);
   EXPECT_EQ(screen_.window_bottom(), 25);

@@ -65,4 +65,23 @@ void TallyMerge::Keep(int conference) {
   }
 }
 
+void TallyMerge::KeepThrough(int first, int last) {
+  // Keep(c) drops the lines below c and carries the one of c; the conferences of the lines are
+  // whole numbers, so each line met at or above the next c is the one some later c carries.
+  // No line is read past the one of `last`, as Keep(last) reads none.
+  double next = first;
+  while (next <= last && TakeLine()) {
+    if (pending_conference_ < next) {
+      has_pending_ = false;
+      continue;
+    }
+    // A line past `last`, or one whose number is none (NaN), waits as the pending line.
+    if (!(pending_conference_ <= last)) return;
+    new_tally_.append(pending_);
+    new_tally_ += "\r\n";
+    has_pending_ = false;
+    next = pending_conference_ + 1;
+  }
+}
+
 }  // namespace zota

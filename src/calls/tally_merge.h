@@ -32,6 +32,10 @@ class TallyMerge {
   // (the line is kept, not updated); conferences come in ascending order, mixed with Add's.
   void Keep(int conference);
 
+  // Keep(c) for every conference c from `first` to `last` in turn, in time that grows with the
+  // old lines rather than with the conferences: for a range with no present pointer.
+  void KeepThrough(int first, int last);
+
   // True when Keep(conference) would carry a line over; Keep may be left out otherwise.
   bool HasOldLine(int conference) {
     while (TakeLine() && pending_conference_ < conference) has_pending_ = false;

@@ -22,6 +22,10 @@ inline constexpr int kPeriodText = 5;
 inline constexpr int kWarningText = 4;
 // "Updating." while a log-off works: blinking light grey.
 inline constexpr int kBlinkingProgressText = 23;
+// Foreground and background alike: the colours in force when the program started, whatever the
+// terminal had, which the log-on snapshot prints in, as the driver sets none before it. Outside
+// the 32 foregrounds, so that a display shows them by sending no colour of its own.
+inline constexpr int kStartColours = 32;
 
 }  // namespace zota
 

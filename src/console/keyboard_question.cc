@@ -10,6 +10,7 @@ namespace {
 
 // A typed line is at most this long; further keys are refused with a beep.
 constexpr std::size_t kMaxLineLength = 255;
+constexpr char kTab = '\t';
 
 struct TypedLine {
   std::string text;
@@ -46,13 +47,15 @@ TypedLine ReadTypedLine(Screen& screen, Keyboard& keyboard) {
         line.text.pop_back();
         EraseLastEcho(screen);
       }
-    } else if (static_cast<unsigned char>(c) >= 32) {
+    } else if (static_cast<unsigned char>(c) >= 32 || c == kTab) {
       if (line.text.size() >= kMaxLineLength) {
         screen.Beep();
         continue;
       }
+      // A tab is part of the answer, as the item rules see it: "y" and a tab is no "y". It shows
+      // as a blank.
       line.text += c;
-      screen.Print(std::string_view(&c, 1));
+      screen.Print(c == kTab ? std::string_view(" ") : std::string_view(&c, 1));
     }
   }
   screen.NewLine();

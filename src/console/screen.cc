@@ -44,6 +44,11 @@ void Screen::SetColor(int foreground, int background) {
   background_ = background & 7;
 }
 
+void Screen::SetStartColours() {
+  foreground_ = kStartColours;
+  background_ = kStartColours;
+}
+
 void Screen::Print(std::string_view text) {
   if (text.empty()) return;
   // The screen's line rule, for every item printed: one that does not fit in what is left of

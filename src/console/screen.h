@@ -41,8 +41,8 @@ class Screen {
 
   struct Cell {
     char ch = ' ';
-    std::uint8_t foreground = kConsoleText;  // 0-15, 16-31 blinking
-    std::uint8_t background = 0;             // 0-7
+    std::uint8_t foreground = kConsoleText;  // 0-15, 16-31 blinking, or kStartColours
+    std::uint8_t background = 0;             // 0-7, or kStartColours
   };
 
   Screen();
@@ -59,6 +59,8 @@ class Screen {
   // Moves the cursor (row 1-25, column 1-80).
   void Locate(int row, int column);
   void SetColor(int foreground, int background);
+  // Makes both colours kStartColours, until the next SetColor.
+  void SetStartColours();
 
   // Prints one item at the cursor, in the current colour, by the line rule: an item that does
   // not fit in what is left of the row begins on the next row, unless the cursor is at column

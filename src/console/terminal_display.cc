@@ -42,7 +42,7 @@ void TerminalDisplay::Changed(const Screen& screen) {
 
 void TerminalDisplay::Close(const Screen& screen) {
   Update(screen);
-  out_.Write(kRestoreSequence);
+  out_.Write(sent_colours_ ? kRestoreSequence : kShowCursorSequence);
 }
 
 void TerminalDisplay::Update(const Screen& screen) {
@@ -87,6 +87,17 @@ void TerminalDisplay::SendRow(const Screen& screen, int row, std::string& bytes)
 
 void TerminalDisplay::SendColour(int foreground, int background, std::string& bytes) {
   if (foreground == sent_foreground_ && background == sent_background_) return;
+  if (!sent_colours_) {
+    sent_colours_ = true;
+    if (colour_sent_) colour_sent_();
+  }
+  sent_foreground_ = foreground;
+  sent_background_ = background;
+  if (foreground == kStartColours) {
+    // The colours the program found are not known to it: the terminal's own are the nearest.
+    bytes += kColourReset;
+    return;
+  }
   bytes += "\x1b[0;";
   if (foreground >= 16) bytes += "5;";
   const int colour = foreground & 15;
@@ -94,8 +105,6 @@ void TerminalDisplay::SendColour(int foreground, int background, std::string& by
   bytes += ';';
   AppendNumber(bytes, 40 + AnsiColour(background & 7));
   bytes += 'm';
-  sent_foreground_ = foreground;
-  sent_background_ = background;
 }
 
 }  // namespace zota

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "console/colors.h"
 #include "console/output_sink.h"
 #include "console/screen.h"
 
@@ -17,12 +19,18 @@ namespace zota {
 // `interval` while the program prints; Flush sends at once.
 class TerminalDisplay : public ScreenDisplay {
  public:
-  // Puts colours and the cursor back as the terminal had them.
+  // Puts colours and the cursor back as the terminal had them: kColourReset, then
+  // kShowCursorSequence, which alone is what a run that sent no colour needs.
   static constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
+  static constexpr std::string_view kColourReset = "\x1b[0m";
+  static constexpr std::string_view kShowCursorSequence = "\x1b[?25h";
   static constexpr std::chrono::milliseconds kDefaultInterval{30};
 
-  explicit TerminalDisplay(OutputSink out, std::chrono::milliseconds interval = kDefaultInterval)
-      : out_(out), interval_(interval) {}
+  // `colour_sent` is called once, when the display first sends a colour: from then on the
+  // terminal's colours are the display's to put back.
+  explicit TerminalDisplay(OutputSink out, std::chrono::milliseconds interval = kDefaultInterval,
+                           std::function<void()> colour_sent = {})
+      : out_(out), interval_(interval), colour_sent_(std::move(colour_sent)) {}
 
   void Changed(const Screen& screen) override;
   void LeavingRow(const Screen&, int) override {}
@@ -32,7 +40,8 @@ class TerminalDisplay : public ScreenDisplay {
   void ShowNow() {
     if (screen_ != nullptr) Update(*screen_);
   }
-  // Sends the final screen and restores the terminal's colours and cursor.
+  // Sends the final screen and restores the terminal's cursor, and its colours when it sent any
+  // (a screen printed only in kStartColours leaves the terminal's colours as they were).
   void Close(const Screen& screen);
 
  private:
@@ -51,8 +60,11 @@ class TerminalDisplay : public ScreenDisplay {
   bool shown_filled_ = false;
   int shown_row_ = 0;
   int shown_column_ = 0;
-  int sent_foreground_ = -1;
-  int sent_background_ = -1;
+  std::function<void()> colour_sent_;
+  // The colours the terminal prints in now: at first those in force when the program started.
+  int sent_foreground_ = kStartColours;
+  int sent_background_ = kStartColours;
+  bool sent_colours_ = false;
   bool pending_ = false;
   unsigned changes_ = 0;
   Clock::time_point last_sent_{};

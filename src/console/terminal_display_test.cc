@@ -76,5 +76,43 @@ TEST(TerminalDisplayTest, ColoursAndGlyphs) {
             "\x1b[1;4H\x1b[?25h");
 }
 
+// The colours in force when the program started are not the program's to send: cells in them
+// go out with no colour sequence, and the terminal's colours are put back only once the display
+// has changed them.
+TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
+  std::string out;
+  TerminalDisplay display(OutputSink(out), hours(1));
+  Screen screen;
+  screen.SetDisplay(&display);
+  screen.SetStartColours();
+  screen.ClearWindow();
+  screen.Print("Reading User.");
+  screen.Flush();
+  display.Close(screen);
+  std::string expected = "\x1b[?25l";
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    expected += "\x1b[" + std::to_string(row) + ";1H";
+    expected += row == 1 ? "Reading User." + std::string(67, ' ') : std::string(80, ' ');
+  }
+  expected += "\x1b[1;14H\x1b[?25h";
+  expected += TerminalDisplay::kShowCursorSequence;
+  EXPECT_EQ(out, expected);
+
+  out.clear();
+  TerminalDisplay mixed(OutputSink(out), hours(1));
+  screen = Screen();
+  screen.SetDisplay(&mixed);
+  screen.SetStartColours();
+  screen.Print("a");
+  screen.SetColor(15, 0);
+  screen.Print("b");
+  screen.SetStartColours();
+  screen.Print("c");
+  mixed.Close(screen);
+  // Back to the colours found, as near as the terminal can be told: its own.
+  EXPECT_NE(out.find("a\x1b[0;97;40mb\x1b[0mc"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with(TerminalDisplay::kRestoreSequence));
+}
+
 }  // namespace
 }  // namespace zota

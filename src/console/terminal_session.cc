@@ -32,6 +32,9 @@ constexpr int kInterruptedExitCode = 255;
 struct OnSignal {
   char restore_sequence[32];
   std::size_t restore_sequence_length = 0;
+  // Set once the display sent a colour: only then are the terminal's colours put back, so that
+  // a run printed in the colours it found leaves them as they were.
+  volatile sig_atomic_t restore_colours = 0;
   volatile sig_atomic_t restore_termios = 0;
   termios saved_termios;
   // The interrupt notice, as bytes for standard output and for standard error.
@@ -55,6 +58,9 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
 }
 
 extern "C" void RestoreAndEnd(int signal_number) {
+  if (on_signal.restore_colours) {
+    WriteAll(kOutputFd, TerminalDisplay::kColourReset.data(), TerminalDisplay::kColourReset.size());
+  }
   WriteAll(kOutputFd, on_signal.restore_sequence, on_signal.restore_sequence_length);
   if (on_signal.restore_termios) {
     ::tcsetattr(kInputFd, TCSANOW, &on_signal.saved_termios);
@@ -153,7 +159,10 @@ class PosixTerminalSession : public TerminalSession, public InterruptNotice {
 
 PosixTerminalSession::~PosixTerminalSession() {
   // Without Close (an exception out of the run) the colours and cursor still go back.
-  if (!closed_ && terminal_display_) OutputSink(kOutputFd).Write(TerminalDisplay::kRestoreSequence);
+  if (!closed_ && terminal_display_) {
+    OutputSink(kOutputFd).Write(on_signal.restore_colours ? TerminalDisplay::kRestoreSequence
+                                                          : TerminalDisplay::kShowCursorSequence);
+  }
   Restore();
   if (error_stream_) error_stream_->WriteOut();
 }
@@ -161,7 +170,9 @@ PosixTerminalSession::~PosixTerminalSession() {
 PosixTerminalSession::PosixTerminalSession(bool output_is_terminal, bool input_is_terminal,
                                            int small_width) {
   if (output_is_terminal && small_width == 0) {
-    terminal_display_ = std::make_unique<TerminalDisplay>(OutputSink(kOutputFd));
+    terminal_display_ =
+        std::make_unique<TerminalDisplay>(OutputSink(kOutputFd), TerminalDisplay::kDefaultInterval,
+                                          [] { on_signal.restore_colours = 1; });
   } else {
     line_display_ = std::make_unique<LineDisplay>(OutputSink(kOutputFd), small_width);
   }
@@ -228,10 +239,11 @@ void PosixTerminalSession::InstallSignalHandlers() {
   on_signal.restore_sequence_length = 0;
   if (terminal_display_) {
     // A fresh line below the cursor, so the shell's prompt does not land inside the screen.
-    std::string sequence = std::string(TerminalDisplay::kRestoreSequence) + "\r\n";
+    std::string sequence = std::string(TerminalDisplay::kShowCursorSequence) + "\r\n";
     on_signal.restore_sequence_length =
         CopyForHandler(sequence, on_signal.restore_sequence, sizeof on_signal.restore_sequence);
   }
+  on_signal.restore_colours = 0;
   on_signal.saved_termios = saved_termios_;
   on_signal.restore_termios = raw_mode_ ? 1 : 0;
   on_signal.notice_armed = 0;

@@ -141,6 +141,29 @@ TEST_F(TerminalTest, LogOnNotesTheCallerOnThePlainScreen) {
   EXPECT_EQ(ReadNativeFile(caller_dir_ + "/ZOTA.WHO"), " 12 \r\n");
 }
 
+// Started in a terminal set to yellow on blue, the log-on snapshot shows its lines, and the
+// screen it clears, in yellow on blue, and leaves the terminal so; the operation screens keep
+// their own colours.
+TEST_F(TerminalTest, LogOnPrintsInTheColoursTheTerminalHad) {
+  MakeBoard("--users 20 --conferences 3");
+  Board({"logon", board_dir_, "12"});
+  WriteConfiguration();
+  const CellColour yellow_on_blue{6, 1};
+  auto pane = std::make_unique<TmuxPane>(
+      caller_dir_, "printf '\\033[33;44m'; " + ShellQuote(ZOTA_BINARY) + " /I && printf after",
+      scratch_dir_);
+  EXPECT_EQ(pane->WaitForExit(), 0);
+  ASSERT_TRUE(pane->WaitForRow(5, "after"));
+  for (int row : {1, 4, 25}) {
+    const std::vector<CellColour> colours = ColoursOfRow(pane->RowWithColours(row));
+    for (int column : {1, 13, 80}) {
+      EXPECT_EQ(colours.at(column - 1), yellow_on_blue) << row << "," << column;
+    }
+  }
+  // What the shell prints next is in them still.
+  EXPECT_EQ(ColoursOfRow(pane->RowWithColours(5)).at(0), yellow_on_blue);
+}
+
 TEST_F(TerminalTest, NothingToDoInsideTheOperationScreenUntilAKey) {
   WriteConfiguration();
   auto pane = Start("/X");

@@ -4,6 +4,8 @@
 // stays as it was, as does what it names; with the link removed (and the file it stood for put
 // back) the same run does its work.
 // A working file is the one exception: a link in its place is removed by its name.
+// Hard links to ZOTA's own files (a backup made with `cp -al`) are neither refused nor written
+// through.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -69,6 +71,24 @@ class LinkedStore {
     BinaryRun run{ZOTA_BINARY, {zota_switch}, caller_dir_, "Y\n"};
     run.errors_into_output = true;
     return RunBinary(run);
+  }
+
+  BinaryResult RunReport(const std::vector<std::string>& arguments) const {
+    BinaryRun run{ZOTA_REPORT_BINARY, arguments, caller_dir_};
+    run.errors_into_output = true;
+    return RunBinary(run);
+  }
+
+  // Gives every file of the caller directory a second name in `directory` (outside it), as
+  // `cp -al` does; returns each name with its content.
+  std::map<std::string, std::string> LinkInto(const std::string& directory) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(caller_dir_)) {
+      const std::string name = entry.path().filename().string();
+      fs::create_hard_link(entry.path(), directory + "/" + name);
+      files[name] = ReadNativeFile(entry.path());
+    }
+    return files;
   }
 
   // The caller directory but for ZOTA.CFG: each file with its content, a link as what it names.
@@ -230,6 +250,61 @@ TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed
   EXPECT_EQ(ReadNativeFile(elsewhere + "/REPORT.TXT"),
             ReadNativeFile(plain.temp_.path() + "/REPORT.TXT"));
   EXPECT_TRUE(fs::is_symlink(report));
+}
+
+// Every file of the caller directory has a second name elsewhere, as after `cp -al`: every run
+// does what it does without them, and each file under its other name keeps what it held. The
+// store holds an error log and a working file of zota-report that a killed run left.
+TEST(OwnFileLinksTest, NoRunRefusesOrWritesThroughAnotherNameOfItsFiles) {
+  const auto none = [](LinkedStore&) {};
+  const auto failing_conference = [](LinkedStore& s) {
+    fs::remove(s.board_.LastReadPath(1));
+    fs::create_directory(s.board_.LastReadPath(1));
+  };
+  const auto zota = [](const char* zota_switch) {
+    return [=](const LinkedStore& s) { return s.Run(zota_switch); };
+  };
+  const auto report = [](const LinkedStore& s) { return s.RunReport({"--output", "BULL.TXT"}); };
+  const auto user_3_on_line = [](LinkedStore& s) { s.board_.SetWhoIsOn(2); };
+  const struct {
+    const char* what;
+    std::function<BinaryResult(const LinkedStore&)> run;
+    std::function<void(LinkedStore&)> prepare;
+  } cases[] = {
+      {"/I", zota("/I"), user_3_on_line},
+      {"/O", zota("/O"), none},
+      {"/O2", zota("/O2"), none},
+      {"/O2 logging a failed conference", zota("/O2"), failing_conference},
+      {"/S", zota("/S"), none},
+      {"/R", zota("/R"), none},
+      {"/ALL", zota("/ALL"), none},
+      {"/C3", zota("/C3"), none},
+      {"zota-report --output", report, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto make = [&](LinkedStore& s) {
+      s.WriteOwn("ZOTA.ERR",
+                 "Date:\r\nUser number: 1 \r\nLMR File: 01.LMR\r\nError number: 75 \r\n");
+      s.WriteOwn("BULL.TXT.WRK", "left by a killed report\r\n");
+      c.prepare(s);
+    };
+    LinkedStore plain;
+    make(plain);
+    const BinaryResult plain_run = c.run(plain);
+    ASSERT_EQ(plain_run.exit_code, 0) << plain_run.out;
+
+    LinkedStore store;
+    make(store);
+    const std::string backup = store.temp_.MakeDirectory("backup");
+    const std::map<std::string, std::string> before = store.LinkInto(backup);
+    const BinaryResult run = c.run(store);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(store.Store(), plain.Store());
+    for (const auto& [name, content] : before) {
+      EXPECT_EQ(ReadNativeFile(backup + "/" + name), content) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -139,12 +139,16 @@ int RunProgram(RunContext& context, std::string_view command_tail,
                const std::function<std::string()>& find_caller_directory) {
   int exit_code = 0;
   ConfigurationFile config_file;
+  const std::string zota_switch = MakeSwitch(command_tail);
+  // The log-on snapshot shows its lines in the colours the terminal had, as the driver sets
+  // none before it: from the clearing of the screen on, which is part of its screen.
+  if (zota_switch == "/I") context.screen.SetStartColours();
   try {
     try {
       context.screen.ClearWindow();
       context.caller_directory = find_caller_directory();
       Configuration config = ReadConfiguration(context, config_file);
-      exit_code = RunSwitch(context, config, MakeSwitch(command_tail));
+      exit_code = RunSwitch(context, config, zota_switch);
     } catch (const std::bad_alloc&) {
       throw Failure(kOutOfMemory);
     }

@@ -83,6 +83,7 @@ TEST_P(SameUserOnManyNodesTest, EveryLogOffCountsAndTheTallyIsAsAfterOne) {
     Read(call);
     std::vector<BinaryResult> results(static_cast<std::size_t>(nodes));
     std::vector<std::thread> runs;
+    runs.reserve(results.size());
     for (BinaryResult& result : results) {
       runs.emplace_back([&] { result = RunZota(caller_dir_, log_off); });
     }
@@ -130,6 +131,7 @@ class ForcedInterleavingTest : public SameUserRunsTest {
     const int delays_ms[] = {0, 100, 500};
     std::vector<BinaryResult> results(commands.size());
     std::vector<std::thread> runs;
+    runs.reserve(commands.size());
     for (std::size_t i = 0; i < commands.size(); ++i) {
       runs.emplace_back([&, i] {
         std::this_thread::sleep_for(std::chrono::milliseconds(delays_ms[i]));

@@ -1,5 +1,6 @@
-// The log-off's merge of an old tally of any bytes with the present pointers, against the merge
-// rule carried out step by step on the old tally's lines.
+// The log-off's merge of an old tally of any bytes with the present pointers, and the watcher's
+// range of conferences kept at once, against the merge rule carried out step by step on the old
+// tally's lines.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -49,6 +50,14 @@ class ReferenceMerge {
     out_ += std::to_string(conference) + ":" + NumberToPrintedText(pointer) + ";" +
             NumberToPrintedText(pointer) + "\r\n";
   }
+  // The old line of the conference carried as it stands, lines of lower conferences dropped.
+  void Keep(int conference) {
+    while (Take() && conference_ < conference) pending_.reset();
+    if (pending_ && conference_ == conference) {
+      out_ += *pending_ + "\r\n";
+      pending_.reset();
+    }
+  }
   const std::string& out() const { return out_; }
 
  private:
@@ -96,6 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     conference += in.ConsumeIntegralInRange(1, 4);
     steps.push_back({conference, in.ConsumeIntegralInRange<std::int32_t>(1, INT32_MAX)});
   }
+  // Then a range kept at once, against Keep conference by conference, and one more step.
+  const int keep_first = conference + in.ConsumeIntegralInRange(1, 3);
+  const int keep_last = keep_first + in.ConsumeIntegralInRange(-1, 40);
+  const Step after{keep_last + in.ConsumeIntegralInRange(1, 4),
+                   in.ConsumeIntegralInRange<std::int32_t>(1, INT32_MAX)};
   const std::string old = in.ConsumeRemainingBytesAsString();
 
   std::string merged;
@@ -107,6 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZOTA_FUZZ_CHECK(failed == expected, "overflow where the rule has one");
     if (failed) return 0;
   }
+  const bool kept_failed = Overflows([&] { merge.KeepThrough(keep_first, keep_last); });
+  const bool kept_expected = Overflows([&] {
+    for (int c = keep_first; c <= keep_last; ++c) reference.Keep(c);
+  });
+  ZOTA_FUZZ_CHECK(kept_failed == kept_expected, "overflow where the rule has one");
+  if (kept_failed) return 0;
+  ZOTA_FUZZ_CHECK(merge.new_tally() == reference.out(), merge.new_tally());
+  const bool failed = Overflows([&] { merge.Add(after.conference, after.pointer); });
+  const bool expected = Overflows([&] { reference.Add(after.conference, after.pointer); });
+  ZOTA_FUZZ_CHECK(failed == expected, "overflow where the rule has one");
+  if (failed) return 0;
   ZOTA_FUZZ_CHECK(merge.new_tally() == reference.out(), merge.new_tally());
   return 0;
 }

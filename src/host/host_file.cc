@@ -77,13 +77,25 @@ void HostFile::ReadInt32s(std::int64_t first, std::int64_t count, std::int64_t l
   for (std::int64_t i = 0; i < present; ++i) out[i] = DecodeFixed32(bytes + 4 * i);
 }
 
-HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length) {
-  return HostFile(files.OpenRecords(name), record_length, name);
+HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length,
+                      std::int64_t most_records) {
+  const auto most = static_cast<std::uint64_t>(std::max<std::int64_t>(most_records, 0)) *
+                    static_cast<std::uint64_t>(record_length);
+  return HostFile(files.OpenRecords(name, most), record_length, name);
 }
 
 HostFile OpenConferenceFile(FileSystem& files, std::string_view conference_directory) {
   return OpenHostFile(files, HostFileName(conference_directory, kConferenceFile),
-                      kConferenceRecordLength);
+                      kConferenceRecordLength, INT_MAX);
+}
+
+HostFile OpenUserFile(FileSystem& files, std::string_view user_directory) {
+  return OpenHostFile(files, HostFileName(user_directory, kUserFile), kUserRecordLength,
+                      std::numeric_limits<std::int32_t>::max());
+}
+
+HostFile OpenLastReadFile(FileSystem& files, const std::string& name) {
+  return OpenHostFile(files, name, kLastReadRecordLength, kHighestTallyUser);
 }
 
 int ConferenceCount(FileSystem& files, std::string_view conference_directory) {
@@ -94,7 +106,7 @@ int ConferenceCount(FileSystem& files, std::string_view conference_directory) {
 std::int32_t ReadLastReadPointer(FileSystem& files, const std::string& name, std::int64_t number) {
   // Opened first, as every record read is, so that a missing directory is told before a bad
   // record number.
-  if (number <= 0) return OpenHostFile(files, name, kLastReadRecordLength).ReadInt32(number);
+  if (number <= 0) return OpenLastReadFile(files, name).ReadInt32(number);
   char bytes[kLastReadRecordLength] = {};
   if (number > std::numeric_limits<std::int64_t>::max() / kLastReadRecordLength) return 0;
   auto offset = static_cast<std::uint64_t>(number - 1) * kLastReadRecordLength;

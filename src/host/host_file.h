@@ -45,12 +45,22 @@ class HostFile {
   std::string name_;
 };
 
-// Opens a host file read-only: Failure 76 (kPathNotFound) when its directory is missing.
-HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length);
+// Opens a host file read-only for its records 1 to `most_records`: later ones read as beyond
+// the end and are not counted, and no more of the file is mapped, so that a file of any size
+// (a sparse one may be larger than the address space) costs no more than one of that many
+// records. Failure 76 (kPathNotFound) when its directory is missing.
+HostFile OpenHostFile(FileSystem& files, const std::string& name, int record_length,
+                      std::int64_t most_records);
 
 // SFMCONF.DAT of the conference directory, open for its 128-byte records (a missing file has
-// none): Failure 76 (kPathNotFound) when the directory is missing.
+// none), as many as an int counts: Failure 76 (kPathNotFound) when the directory is missing.
 HostFile OpenConferenceFile(FileSystem& files, std::string_view conference_directory);
+// SFUSERS.DAT of the user directory, open for the records of users 1 to the largest 32-bit
+// user number; failures as OpenConferenceFile.
+HostFile OpenUserFile(FileSystem& files, std::string_view user_directory);
+// A last-read file, open for the records of users 1 to kHighestTallyUser; failures as
+// OpenHostFile.
+HostFile OpenLastReadFile(FileSystem& files, const std::string& name);
 // The board's conference count: the whole records of SFMCONF.DAT, as many as an int holds at
 // most. Failures as OpenConferenceFile.
 int ConferenceCount(FileSystem& files, std::string_view conference_directory);

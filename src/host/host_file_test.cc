@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -76,14 +77,44 @@ class HostFileTest : public ZotaFixture {
 
 TEST_F(HostFileTest, CountsWholeRecordsOnly) {
   WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(300, 'c'));
-  HostFile conferences = OpenHostFile(
-      files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
+  HostFile conferences = OpenConferenceFile(files_, board_.conference_dir());
   EXPECT_EQ(conferences.RecordCount(), 2);
   EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 2);
 
   WriteNativeFile(board_.conference_dir() + "/SFMCONF.DAT", std::string(100, 'c'));
-  EXPECT_EQ(OpenHostFile(files_, conferences.name(), kConferenceRecordLength).RecordCount(), 0);
+  EXPECT_EQ(OpenConferenceFile(files_, board_.conference_dir()).RecordCount(), 0);
   EXPECT_EQ(ConferenceCount(files_, board_.conference_dir()), 0);
+}
+
+// A file opened for its first records reads as if it ended after them, whatever its size:
+// a last-read file as far as the last user that can have a tally.
+TEST_F(HostFileTest, ReadsNoRecordPastTheOnesOpenedFor) {
+  board_.SetPointer(1, kHighestTallyUser, 150);
+  board_.SetPointer(1, kHighestTallyUser + 1, 160);
+  std::filesystem::resize_file(board_.LastReadPath(1), std::uint64_t{1} << 30);
+  HostFile file = OpenLastReadFile(files_, LastRead(1));
+  EXPECT_EQ(file.RecordCount(), kHighestTallyUser);
+  EXPECT_EQ(file.ReadInt32(kHighestTallyUser), 150);
+  EXPECT_EQ(file.ReadInt32(kHighestTallyUser + 1), 0);
+  std::int32_t values[2] = {99, 99};
+  file.ReadInt32s(kHighestTallyUser, 2, kHighestTallyUser + 1, values);
+  EXPECT_EQ(values[0], 150);
+  EXPECT_EQ(values[1], 0);
+
+  WriteNativeFile(board_.LastReadPath(2), std::string("\x96\0\0\0\x97\0\0\0\x98\0\0\0", 12));
+  const struct {
+    std::int64_t most;
+    std::int64_t count;
+    std::string record3;
+  } cases[] = {{4, 3, std::string("\x98\0\0\0", 4)},
+               {3, 3, std::string("\x98\0\0\0", 4)},
+               {2, 2, std::string(4, '\0')},
+               {0, 0, std::string(4, '\0')}};
+  for (const auto& c : cases) {
+    HostFile two = OpenHostFile(files_, LastRead(2), kLastReadRecordLength, c.most);
+    EXPECT_EQ(two.RecordCount(), c.count) << c.most;
+    EXPECT_EQ(two.ReadRecord(3), c.record3) << c.most;
+  }
 }
 
 TEST_F(HostFileTest, TheConferenceFileIsOpenedAsEveryHostFile) {
@@ -105,7 +136,7 @@ TEST_F(HostFileTest, TheConferenceFileIsOpenedAsEveryHostFile) {
 TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {
   // Users 1 and 2 whole, user 3 cut off after two bytes.
   WriteNativeFile(board_.LastReadPath(3), std::string("\x96\0\0\0\xff\xff\xff\xff\x05\x01", 10));
-  HostFile file = OpenHostFile(files_, LastRead(3), kLastReadRecordLength);
+  HostFile file = OpenLastReadFile(files_, LastRead(3));
 
   EXPECT_EQ(file.RecordCount(), 2);
   EXPECT_EQ(file.ReadInt32(1), 150);
@@ -138,7 +169,7 @@ TEST_F(HostFileTest, ReadsRecordsWithZerosBeyondTheEnd) {
 
 TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {
   board_.SetLastRead(1, {150});
-  HostFile file = OpenHostFile(files_, LastRead(1), kLastReadRecordLength);
+  HostFile file = OpenLastReadFile(files_, LastRead(1));
   for (std::int64_t number : {0, -1}) {
     EXPECT_THAT([&] { file.ReadInt32(number); }, ThrowsFailure(kBadRecordNumber, LastRead(1)))
         << "record " << number;
@@ -147,7 +178,7 @@ TEST_F(HostFileTest, RecordZeroOrBelowIsBadRecordNumber) {
 }
 
 TEST_F(HostFileTest, MissingFileReadsAsNoRecordsAndIsNotCreated) {
-  HostFile file = OpenHostFile(files_, LastRead(7), kLastReadRecordLength);
+  HostFile file = OpenLastReadFile(files_, LastRead(7));
   EXPECT_EQ(file.RecordCount(), 0);
   EXPECT_EQ(file.ReadInt32(12), 0);
   EXPECT_EQ(file.ReadRecord(1), std::string(4, '\0'));
@@ -156,13 +187,12 @@ TEST_F(HostFileTest, MissingFileReadsAsNoRecordsAndIsNotCreated) {
 
 TEST_F(HostFileTest, MissingDirectoryIsPathNotFound) {
   std::string name = LastReadFileName(board_.last_read_dir() + "/GONE", 3);
-  EXPECT_THAT([&] { OpenHostFile(files_, name, kLastReadRecordLength); },
-              ThrowsFailure(kPathNotFound, name));
+  EXPECT_THAT([&] { OpenLastReadFile(files_, name); }, ThrowsFailure(kPathNotFound, name));
 }
 
 TEST_F(HostFileTest, PointerReadInOneStepIsWhatTheOpenFileGivesWithItsFailures) {
   WriteNativeFile(board_.LastReadPath(3), std::string("\x96\0\0\0\xff\xff\xff\xff\x05\x01", 10));
-  HostFile file = OpenHostFile(files_, LastRead(3), kLastReadRecordLength);
+  HostFile file = OpenLastReadFile(files_, LastRead(3));
   for (std::int64_t number : {1, 2, 3, 4, 1000}) {
     EXPECT_EQ(ReadLastReadPointer(files_, LastRead(3), number), file.ReadInt32(number)) << number;
   }
@@ -191,8 +221,7 @@ TEST_F(HostFileTest, LayoutsFitTheBoardsRecords) {
   board_.SetUsers({"Ann Smith"});
   board_.SetWhoIsOn(11);
 
-  HostFile conferences = OpenHostFile(
-      files_, HostFileName(board_.conference_dir(), kConferenceFile), kConferenceRecordLength);
+  HostFile conferences = OpenConferenceFile(files_, board_.conference_dir());
   EXPECT_EQ(
       LengthPrefixedText(conferences.ReadRecord(1), kConferenceNameOffset, kConferenceNameLength),
       "General");
@@ -200,12 +229,11 @@ TEST_F(HostFileTest, LayoutsFitTheBoardsRecords) {
       LengthPrefixedText(conferences.ReadRecord(2), kConferenceNameOffset, kConferenceNameLength),
       "A name well beyond forty characters in l");
 
-  HostFile users =
-      OpenHostFile(files_, HostFileName(board_.user_dir(), kUserFile), kUserRecordLength);
+  HostFile users = OpenUserFile(files_, board_.user_dir());
   EXPECT_EQ(LengthPrefixedText(users.ReadRecord(1), kUserNameOffset, kUserNameLength), "Ann Smith");
 
   HostFile who =
-      OpenHostFile(files_, HostFileName(board_.user_dir(), kWhoIsOnFile), kWhoIsOnRecordLength);
+      OpenHostFile(files_, HostFileName(board_.user_dir(), kWhoIsOnFile), kWhoIsOnRecordLength, 1);
   EXPECT_EQ(DecodeFixed16(who.ReadRecord(1).data() + kWhoIsOnUserIndexOffset), 11);
 }
 

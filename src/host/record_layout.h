@@ -29,6 +29,10 @@ inline constexpr int kUserNameLength = 30;
 // SFMSGnn.LMR, one record per user (record n is user n): the signed 32-bit last-read pointer.
 inline constexpr int kLastReadRecordLength = 4;
 
+// The highest user that can have a tally: user numbers are 16-bit signed, as ZOTA.WHO and a
+// tally file's name are read. Records of later users are never read for a tally.
+inline constexpr std::int32_t kHighestTallyUser = 32767;
+
 // "SFMSG", the conference with at least two digits, ".LMR": "SFMSG03.LMR", "SFMSG100.LMR".
 std::string LastReadFileBaseName(int conference);
 

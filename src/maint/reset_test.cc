@@ -71,6 +71,7 @@ TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
   WriteOwn("ZOTA7.TMP", "2: 1 ; 9 \r\n");  // left by a walk that was cut short: reset too
   WriteOwn("ZOTA8.WRK", "2: 1 ; 9 \r\n");  // never a whole tally: removed
   WriteOwn("ZOTADATE.WRK", "1\r\n");       // nor a date
+  WriteOwn("ZOTA.ERR.WRK", "");            // nor the error log's copy
   WriteOwn("ZOTA.HTM.WRK", "<html>");      // another program's working file: left alone
   WriteOwn("ZOTAX.WRK", "x");
   WriteOwn("ZOTA.WHO", " 5 \r\n");

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/keyboard_question.h"
 #include "host/host_file.h"
 #include "maint/new_tally_lines.h"
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "platform/ordered_pipeline.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
+#include "store/tally_listing.h"
 #include "store/tally_walk.h"
 #include "store/working_batch.h"
 
@@ -41,7 +44,7 @@ bool AnswerIsYes(const std::string& answer) {
 struct OpenConference {
   std::int32_t number;
   HostFile file;
-  std::int64_t users;  // whole records; a trailing partial record is no user
+  std::int64_t users;  // whole records up to kHighestTallyUser; a partial record is no user
 };
 
 // Opens the last-read files of conferences first..last, with their screen lines.
@@ -53,7 +56,9 @@ std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& la
     std::string name = LastReadFileName(last_read_directory, c);
     context.screen.Print("Opening ");
     context.screen.Print(name);
-    HostFile file = OpenHostFile(context.files, name, kLastReadRecordLength);
+    // Records past the last user that can have a tally are not read, so that a huge or damaged
+    // last-read file costs no more time or memory than a full one.
+    HostFile file = OpenLastReadFile(context.files, name);
     std::int64_t users = file.RecordCount();
     block.push_back(OpenConference{c, std::move(file), users});
     context.screen.Print(" Creating ZOTA data files.");
@@ -62,13 +67,30 @@ std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& la
   return block;
 }
 
+// The old tallies whose names are spelled otherwise than ZOTA spells them (Zota7.Dat), by the
+// name in capitals: a new tally replaces such a one under its spelling. Mostly empty.
+using OtherSpellings = std::unordered_map<std::string, std::string>;
+
+OtherSpellings OtherSpellingsOf(const std::vector<std::string>& old_tallies) {
+  OtherSpellings spellings;
+  for (const std::string& name : old_tallies) {
+    std::string upper = ToUpperAscii(name);
+    if (upper != name) spellings.emplace(std::move(upper), name);
+  }
+  return spellings;
+}
+
 // The new tallies of a batch, durable, take their .DAT names; an old tally of the same user is
-// replaced in the same step, so each user has the old tally or the new one at any moment.
-void PutInPlace(RunContext& context, WorkingBatch& batch, std::vector<bool>& made) {
+// replaced in the same step, under the name it has, so each user has one tally file, the old or
+// the new one, at any moment.
+void PutInPlace(RunContext& context, WorkingBatch& batch, const OtherSpellings& spellings,
+                std::vector<bool>& made) {
   if (batch.empty()) return;
   batch.MakeDurable();
   for (const std::string& name : batch.names()) {
-    context.files.Replace(context.OwnFile(WithExtension(name, ".WRK")), context.OwnFile(name));
+    auto spelled = spellings.find(name);
+    context.files.Replace(context.OwnFile(WorkingName(name)),
+                          context.OwnFile(spelled == spellings.end() ? name : spelled->second));
     auto user = static_cast<std::size_t>(UserNumberOfTallyFile(name));
     if (user >= made.size()) made.resize(user + 1, false);
     made[user] = true;
@@ -89,7 +111,8 @@ constexpr std::int64_t kRunsPerRead = 8;
 // more, the files are whole only after the last block, and the caller puts them in place. The
 // lines of a run of users are formed on the run's workers.
 void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
-                WorkingBatch& batch, std::vector<bool>& started, std::vector<bool>& made) {
+                WorkingBatch& batch, const OtherSpellings& spellings, std::vector<bool>& started,
+                std::vector<bool>& made) {
   std::int64_t users = 0;
   std::vector<std::int32_t> numbers;
   numbers.reserve(block.size());
@@ -141,7 +164,7 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
         batch.Write(name, lines);
         started[index] = true;
       }
-      if (only_block && batch.Full()) PutInPlace(context, batch, made);
+      if (only_block && batch.Full()) PutInPlace(context, batch, spellings, made);
     }
   };
   RunInOrder(context.threads, context.threads.workers(), steps);
@@ -151,11 +174,12 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
 void DeleteTalliesNotMade(RunContext& context, const std::vector<std::string>& old_tallies,
                           const std::vector<bool>& made) {
   for (const std::string& name : old_tallies) {
-    // Only a name as setup forms it (not ZOTA07.DAT, nor ZOTA.DAT) can have been replaced.
+    // Only a name as setup forms it, in any spelling (not ZOTA07.DAT, nor ZOTA.DAT), can have
+    // been replaced.
     double number = UserNumberOfTallyFile(name);
     bool replaced = number >= 1 && number < static_cast<double>(made.size()) &&
                     made[static_cast<std::size_t>(number)] &&
-                    name == TallyFileName(static_cast<std::int32_t>(number));
+                    ToUpperAscii(name) == TallyFileName(static_cast<std::int32_t>(number));
     if (!replaced) context.files.Delete(context.OwnFile(name));
   }
 }
@@ -168,11 +192,8 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
   // later come back over the new one. Both are listed before anything changes, so that a link
   // named like either ends the run here.
-  const bool tallies =
-      !context.files.ListOwnMatches(context.caller_directory, kTallyPattern).empty();
-  const bool set_aside =
-      !context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty();
-  const bool old_files = tallies || set_aside;
+  const TallyListing asked_about = ListTallyStore(context);
+  const bool old_files = !asked_about.tallies.empty() || !asked_about.set_aside.empty();
   if (old_files) {
     Item answer = AskQuestion(screen, context.keyboard, kDeleteQuestion, QuestionMark::kWith,
                               ItemKind::kText);
@@ -185,20 +206,25 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   // Taken after the question, so that log-offs on other nodes are not kept waiting while the
   // operator thinks.
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
+  // Listed under the lock: a log-off may have made a tally file during the question. A tally
+  // under two spellings stops setup before it changes anything.
+  TallyListing listing;
+  if (old_files) {
+    listing = ListTallyStore(context);
+    RefuseCaseTwins(context, listing.tallies);
+    RefuseCaseTwins(context, listing.set_aside);
+  }
   const bool date_exists = ResetDateExists(context);
   RemoveStaleWorkingFiles(context);
   // ZOTADATE goes first and comes back last, once every new tally is durable: a store without
   // it is a setup not finished (the reports refuse it), one with it is whole. A missing one is
   // no reason to stop.
   if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
-  std::vector<std::string> old_tallies;
-  if (old_files) {
-    // A tally set aside under its temporary name is taken back first, so that every user's old
-    // tally is under its .DAT name, where the new one replaces it in one step.
-    TakeBackLeftoverTallies(context);
-    // Listed under the lock: a log-off may have made a tally file during the question.
-    old_tallies = ListTallyFiles(context);
-  }
+  // A tally set aside under its temporary name is taken back first, so that every user's old
+  // tally is under its .DAT name, where the new one replaces it in one step.
+  TakeBackLeftoverTallies(context, listing);
+  const std::vector<std::string>& old_tallies = listing.tallies;
+  const OtherSpellings spellings = OtherSpellingsOf(old_tallies);
 
   const std::int64_t count = ConferenceCount(context.files, conference_directory);
   WorkingBatch batch(context);
@@ -210,9 +236,9 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
       std::vector<OpenConference> block =
           OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
                     static_cast<std::int32_t>(last));
-      WriteBlock(context, block, count <= kConferencesPerBlock, batch, started, made);
+      WriteBlock(context, block, count <= kConferencesPerBlock, batch, spellings, started, made);
     }
-    PutInPlace(context, batch, made);
+    PutInPlace(context, batch, spellings, made);
   } catch (const Failure&) {
     batch.Abandon();
     throw;

@@ -86,9 +86,24 @@ TEST_F(SetupTest, AnswersToTheQuestion) {
     const char* keys;
     bool deletes;
   } cases[] = {
-      {"y\r", true},  {"Y\r", true},  {"  y  \r", true}, {"\" Y \"\r", true},
-      {"N\r", false}, {"n\r", false}, {"yes\r", false},  {"Yes\r", false},
-      {"\r", false},  {"", false},    {"yy\r", false},
+      {"y\r", true},
+      {"Y\r", true},
+      {"  y  \r", true},
+      {"\" Y \"\r", true},
+      {"N\r", false},
+      {"n\r", false},
+      {"yes\r", false},
+      {"Yes\r", false},
+      {"\r", false},
+      {"", false},
+      {"yy\r", false},
+      // The item loses leading blanks and tabs and trailing blanks; then only blanks go.
+      {"\ty\r", true},
+      {" \t y\r", true},
+      {"y\t\r", false},
+      {"\" y\t\"\r", false},
+      {"y\t \r", false},
+      {"\"\ty\"\r", false},
   };
   MakeSmallBoard();
   for (const auto& c : cases) {
@@ -111,6 +126,7 @@ TEST_F(SetupTest, AnswersToTheQuestion) {
       // The screen stays as the answer left it.
       std::string typed(c.keys);
       if (!typed.empty()) typed.pop_back();
+      std::replace(typed.begin(), typed.end(), '\t', ' ');  // a tab shows as a blank
       std::string shown = kQuestion + typed;
       shown.erase(shown.find_last_not_of(' ') + 1);
       EXPECT_EQ(Row(3), shown) << c.keys;

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,22 @@ namespace zota {
 // any file a link names. Such a call raises LinkRefused naming the link and leaves the link and
 // what it names alone; ListMatches lists a link as it stands, and CreateNewFile and Delete
 // remove a link itself, by its name.
+//
+// Hard links. A file the program writes is never written through another name of it (a link
+// made by hand, a backup made with `cp -al`): working files are made anew, files are replaced
+// by a rename, and AppendOwnWhole appends to a copy where the file has other names. A file that
+// is only read, locked or replaced is used whatever its number of links.
+//
+// Modes. A file that replaces another takes over the other's permission bits, and its owner
+// and group where the run may give them (WritableFile::TakeAttributes); a new file follows the
+// umask.
+
+// What a file written to replace another takes over from it.
+struct FileAttributes {
+  std::uint32_t mode = 0;  // the permission bits (no set-id or sticky bits)
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
 
 // A file open for sequential writing. Writes may be buffered until Sync or Close.
 class WritableFile {
@@ -35,7 +54,13 @@ class WritableFile {
   // for it: a SyncFileSystem that follows then has less left to wait for. Makes nothing
   // durable by itself.
   virtual void StartWriteBack() {}
-  // Flushes and closes; a failure of the flush is raised here. Safe to call twice.
+  // Gives the file the permission bits of `attributes`, and their owner and group where the run
+  // may give them (as root; the group alone when it is one of the run's); before the file is
+  // synced, so that it reaches the disk with them. A file layer without modes ignores it.
+  virtual void TakeAttributes(const FileAttributes& /*attributes*/) {}
+  // Flushes and closes; a failure of the flush is raised here. A failure of the close itself
+  // after a Sync with nothing appended since is not: the data is on the disk. Safe to call
+  // twice.
   virtual void Close() = 0;
 };
 
@@ -82,16 +107,45 @@ class FileSystem {
     content.copy(buffer.data(), content.size());
     return content.size();
   }
+  // ReadOwnFileInto for a caller that writes the file's replacement: `attributes` gets the
+  // file's, for TakeAttributes, without another look at the file (nullopt from a file layer
+  // without modes).
+  virtual std::size_t ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
+                                                std::optional<FileAttributes>& attributes) {
+    attributes.reset();
+    return ReadOwnFileInto(name, buffer);
+  }
   virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
   virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
                                                   std::string_view pattern) = 0;
+  // ListOwnMatches of the names matching any of `patterns`, from one listing, with each name as
+  // it stands in the directory: not upper-cased, and every spelling of a name listed (ZOTA2.DAT
+  // and zota2.dat are two entries where the file system tells them apart). A caller that names
+  // a file as listed finds it as written, with no lookup in other spellings. In the order of
+  // ListMatches (two spellings of one name next to each other).
+  virtual std::vector<std::string> ListOwnEntries(
+      const std::string& directory, std::initializer_list<std::string_view> patterns) = 0;
   // Creates a working file anew, under its name as formed: what stands under that name is
   // removed first (a link itself, never what it names), then the file is created exclusively,
   // so that nothing made in the meantime is ever written through.
   virtual std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) = 0;
-  // Opens a record file read-only. A missing file reads as empty and is not created; a
-  // missing directory is 76.
-  virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name) = 0;
+  // CreateNewFile for a file that is to replace `replaced` (by Replace, or in place of what
+  // stands at `name` when the two are one): it takes the attributes of the ordinary file that
+  // stands at `replaced` (TakeAttributes), if one does; `replaced` is looked for as a name
+  // written anew is. A symbolic link at `replaced` raises LinkRefused, before anything is made.
+  virtual std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
+                                                          const std::string& /*replaced*/) {
+    return CreateNewFile(name);
+  }
+  // Opens a record file read-only for its first `most` bytes: a longer file reads as one of
+  // that length, and no more of it is mapped (a sparse file may be larger than the address
+  // space). A missing file reads as empty and is not created; a missing directory is 76.
+  virtual std::unique_ptr<RecordSource> OpenRecords(const std::string& name,
+                                                    std::uint64_t most) = 0;
+  // The same for the whole file.
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) {
+    return OpenRecords(name, std::numeric_limits<std::uint64_t>::max());
+  }
   // Reads up to `n` bytes at `offset` of a record file in one step, keeping nothing open: for
   // one record of each of many files, where mapping each would cost more than the read itself.
   // Returns how many were read (fewer near the end, none beyond it or when the file is missing,
@@ -109,7 +163,8 @@ class FileSystem {
   // Renames; never replaces: 58 (kFileAlreadyExists) when `to` exists, 53 (kFileNotFound) when
   // `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
-  // Renames over an existing `to` in one atomic step (the only replacing rename).
+  // Renames over an existing `to` in one atomic step (the only replacing rename). `from` keeps
+  // its own attributes: a working file that CreateReplacement made has those of `to` already.
   virtual void Replace(const std::string& from, const std::string& to) = 0;
   // Deletes a file; 53 (kFileNotFound) when it is missing.
   virtual void Delete(const std::string& name) = 0;
@@ -131,7 +186,8 @@ class FileSystem {
   // removed) before the failure is raised, so a failed append leaves nothing of itself.
   virtual void AppendWhole(const std::string& name, std::string_view text) = 0;
   // AppendWhole for the program's own files: a symbolic link in the file's place raises
-  // LinkRefused.
+  // LinkRefused. A file with other hard links is appended to in a copy (with its attributes)
+  // that takes its name by a rename, so that the other names keep what they held.
   virtual void AppendOwnWhole(const std::string& name, std::string_view text) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
   // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -115,6 +117,27 @@ struct stat CheckFile(const Descriptor& fd, const std::string& name) {
   return st;
 }
 
+FileAttributes AttributesOf(const struct stat& st) {
+  return {static_cast<std::uint32_t>(st.st_mode & 0777), st.st_uid, st.st_gid};
+}
+
+// Gives a file made anew the attributes of the file it replaces. Owner and group go first, as a
+// change of owner may clear mode bits, and only where they differ from the run's, which the new
+// file has already. A run that may not give the owner (one not run as root) may still give the
+// group (one of its own); what it may not give stays the run's own.
+void GiveAttributes(int fd, const FileAttributes& attributes, const std::string& name) {
+  if (attributes.owner != geteuid() || attributes.group != getegid()) {
+    if (fchown(fd, attributes.owner, attributes.group) != 0 && attributes.group != getegid()) {
+      (void)fchown(fd, static_cast<uid_t>(-1), attributes.group);
+    }
+  }
+  // A file system without modes (FAT refuses a change it cannot keep) has nothing to keep.
+  if (fchmod(fd, static_cast<mode_t>(attributes.mode)) != 0 && errno != EPERM &&
+      errno != EOPNOTSUPP) {
+    Fail(errno, name);
+  }
+}
+
 class PosixWritableFile : public WritableFile {
  public:
   // With `threads`, the write-back of StartWriteBack is started on their background thread.
@@ -132,6 +155,7 @@ class PosixWritableFile : public WritableFile {
 
   void Append(std::string_view data) override {
     if (fd_ < 0) throw Failure(kBadFileNameOrNumber, name_);
+    if (!data.empty()) synced_ = false;
     // A file's content given whole goes straight to the file, without a copy on the way.
     if (buffer_.empty() && data.size() >= kWriteBufferSize / 16) {
       WriteAllTo(fd_, data);
@@ -151,7 +175,11 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) return;
     Flush();
     // Devices and pipes cannot be synced (EINVAL); there is nothing to make durable there.
-    if (fsync(fd_) != 0 && errno != EINVAL) Fail(errno, name_);
+    if (fsync(fd_) == 0) {
+      synced_ = true;
+    } else if (errno != EINVAL) {
+      Fail(errno, name_);
+    }
   }
 
   void StartWriteBack() override {
@@ -176,11 +204,17 @@ class PosixWritableFile : public WritableFile {
     sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 
+  void TakeAttributes(const FileAttributes& attributes) override {
+    if (fd_ >= 0) GiveAttributes(fd_, attributes, name_);
+  }
+
   void Close() override {
     if (fd_ < 0) return;
     Descriptor fd(std::exchange(fd_, -1));
     FlushTo(fd.get());
-    if (close(fd.Release()) != 0 && errno != EINTR) Fail(errno, name_);
+    // After a sync of all that was written, an error of the close tells of no data lost: the
+    // write succeeded, and a caller told otherwise would write it again.
+    if (close(fd.Release()) != 0 && errno != EINTR && !synced_) Fail(errno, name_);
   }
 
  private:
@@ -211,6 +245,7 @@ class PosixWritableFile : public WritableFile {
   std::string name_;
   std::string buffer_;
   Threads* threads_;
+  bool synced_ = false;  // by a Sync, with nothing appended since
 };
 
 class PosixFileLock : public FileLock {
@@ -461,9 +496,13 @@ std::string PosixFileSystem::ReadOwnFile(const std::string& name) {
   return ReadWholeFile(name, O_RDONLY | O_NOFOLLOW);
 }
 
-std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::string& buffer) {
+namespace {
+
+std::size_t ReadOwnInto(const std::string& name, std::string& buffer,
+                        std::optional<FileAttributes>* attributes) {
   Descriptor fd = OpenExisting(name, O_RDONLY | O_NOFOLLOW);
   struct stat st = CheckFile(fd, name);
+  if (attributes != nullptr) *attributes = AttributesOf(st);
   // As ReadWholeFile, one byte more than the size asked for, into the bytes the buffer already
   // has: it is grown only for a file larger than every one before.
   const std::size_t wanted = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
@@ -481,6 +520,17 @@ std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::strin
   return size;
 }
 
+}  // namespace
+
+std::size_t PosixFileSystem::ReadOwnFileInto(const std::string& name, std::string& buffer) {
+  return ReadOwnInto(name, buffer, nullptr);
+}
+
+std::size_t PosixFileSystem::ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
+                                                       std::optional<FileAttributes>& attributes) {
+  return ReadOwnInto(name, buffer, &attributes);
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
   Descriptor fd = OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, Spellings::kCommon);
   return std::make_unique<PosixWritableFile>(std::move(fd), name, threads_);
@@ -489,10 +539,21 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& nam
 namespace {
 
 // Removes what stands at `path` and creates the file there exclusively; -1 with errno set when
-// the open fails.
+// the open fails. Another run may make the same file in between (two log-ons on two nodes write
+// ZOTA.WHO at once): its file is removed in turn, and the later of the two is the one that stays.
 int CreateAfresh(const std::string& path, const std::string& name) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // Two runs at it at once may each find the other's file there, over and over while both are
+  // on the processor: one that keeps losing lets the other finish first.
+  constexpr int kAttempts = 10000;
+  constexpr int kAttemptsBeforeYielding = 8;
+  int fd = -1;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt >= kAttemptsBeforeYielding) sched_yield();
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, name);
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -508,6 +569,35 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& 
   }
   if (fd < 0) Fail(errno, name);
   return std::make_unique<PosixWritableFile>(Descriptor(fd), name, threads_);
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateReplacement(const std::string& name,
+                                                                 const std::string& replaced) {
+  // Looked at before CreateNewFile, which removes what stands at `name`: the two may be one.
+  std::string native = NativeName(replaced);
+  struct stat st;
+  bool found = lstat(native.c_str(), &st) == 0;
+  if (!found && errno == ENOENT) {
+    ResolvedName resolved = ResolveName(native, Spellings::kCommon, replaced);
+    found = resolved.lookup == Lookup::kFound && lstat(resolved.path.c_str(), &st) == 0;
+  }
+  // As the replacing would, and before anything is written.
+  if (found && S_ISLNK(st.st_mode)) throw LinkRefused(replaced);
+  std::unique_ptr<WritableFile> file = CreateNewFile(name);
+  // A directory there is for the call that replaces it to refuse.
+  if (!found || !S_ISREG(st.st_mode)) return file;
+  try {
+    file->TakeAttributes(AttributesOf(st));
+  } catch (const Failure&) {
+    file.reset();
+    try {
+      Delete(name);
+    } catch (const Failure&) {
+      // The failure that stopped the creation is the one to report.
+    }
+    throw;
+  }
+  return file;
 }
 
 namespace {
@@ -572,15 +662,16 @@ bool RegularFileExists(const std::string& name, Spellings spellings) {
 
 }  // namespace
 
-std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name) {
+std::unique_ptr<RecordSource> PosixFileSystem::OpenRecords(const std::string& name,
+                                                           std::uint64_t most) {
   std::string path;
   int raw_fd = OpenRecordFile(name, &path);
   if (raw_fd < 0) return std::make_unique<MappedRecords>();
   Descriptor fd(raw_fd);
   struct stat st = CheckFile(fd, name);
   if (!S_ISREG(st.st_mode)) throw Failure(kPathFileAccessError, name);
-  if (st.st_size == 0) return std::make_unique<MappedRecords>();
-  auto size = static_cast<std::size_t>(st.st_size);
+  auto size = static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(st.st_size), most));
+  if (size == 0) return std::make_unique<MappedRecords>();
   MappedRecords::GuardReads();
   // The descriptor is closed at once, so that many record files can be open together without
   // using up descriptors.
@@ -675,8 +766,12 @@ void PosixFileSystem::Delete(const std::string& name) {
 
 namespace {
 
-std::vector<std::string> ListEntries(const std::string& directory, std::string_view pattern,
-                                     bool refuse_links) {
+// The entries of a directory matching any of `patterns`, in one listing. `as_stored` keeps each
+// name as the directory spells it and every spelling of a name; otherwise names are upper-cased
+// and a name spelled twice is listed once.
+std::vector<std::string> ListEntries(const std::string& directory,
+                                     std::initializer_list<std::string_view> patterns,
+                                     bool refuse_links, bool as_stored) {
   std::string native = NativeName(directory);
   DIR* dir = opendir(native.c_str());
   if (dir == nullptr && errno == ENOENT) {
@@ -685,16 +780,24 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
     dir = opendir(resolved.path.c_str());
   }
   if (dir == nullptr) Fail(errno == ENOENT ? ENOTDIR : errno, directory);
+  auto matches = [&](const char* name) {
+    for (std::string_view pattern : patterns) {
+      if (MatchesDosPattern(name, pattern)) return true;
+    }
+    return false;
+  };
   std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.' && MatchesDosPattern(entry->d_name, pattern)) {
+    if (entry->d_name[0] != '.' && matches(entry->d_name)) {
       if (refuse_links && IsLink(dirfd(dir), *entry)) {
         std::string link = JoinName(directory, entry->d_name);
         closedir(dir);
         throw LinkRefused(link);
       }
-      if (IsFileOrLink(dirfd(dir), *entry)) names.push_back(ToUpperAscii(entry->d_name));
+      if (IsFileOrLink(dirfd(dir), *entry)) {
+        names.push_back(as_stored ? std::string(entry->d_name) : ToUpperAscii(entry->d_name));
+      }
     }
     errno = 0;
   }
@@ -704,7 +807,7 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
   // zota7.dat beside ZOTA7.DAT is one name to DOS.
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (!as_stored) names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
@@ -712,12 +815,17 @@ std::vector<std::string> ListEntries(const std::string& directory, std::string_v
 
 std::vector<std::string> PosixFileSystem::ListMatches(const std::string& directory,
                                                       std::string_view pattern) {
-  return ListEntries(directory, pattern, false);
+  return ListEntries(directory, {pattern}, false, false);
 }
 
 std::vector<std::string> PosixFileSystem::ListOwnMatches(const std::string& directory,
                                                          std::string_view pattern) {
-  return ListEntries(directory, pattern, true);
+  return ListEntries(directory, {pattern}, true, false);
+}
+
+std::vector<std::string> PosixFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+  return ListEntries(directory, patterns, true, true);
 }
 
 void PosixFileSystem::SyncDirectory(const std::string& directory) {
@@ -733,9 +841,71 @@ void PosixFileSystem::SyncFileSystem(const std::string& directory) {
 
 namespace {
 
+// True while the file open as `st` stands at `path`: while this run waited for it, another may
+// have put a copy in its place (below) or removed the file it had made (its append failed).
+bool StandsAt(const std::string& path, const struct stat& st, const std::string& name) {
+  struct stat now;
+  if (stat(path.c_str(), &now) != 0) {
+    if (errno == ENOENT) return false;
+    Fail(errno, name);
+  }
+  return now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+}
+
+void ReadAllAt(int fd, std::string& content, const std::string& name) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t got = pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(errno, name);
+    if (got == 0) Fail(EIO, name);
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+// AppendOwnWhole to a file that has other names: the file's content with the text written at
+// `position`, in a copy that takes the file's attributes, durable, renamed over the file. The
+// file itself, and so each of its other names, keeps what it held; a failure leaves it in its
+// place. The caller holds the file's lock throughout: a run that waits for it finds the copy in
+// its place afterwards and opens that.
+void AppendToCopy(PosixFileSystem& files, int fd, const struct stat& st, off_t position,
+                  const std::string& path, const std::string& name, std::string_view text) {
+  std::string content(static_cast<std::size_t>(st.st_size), '\0');
+  ReadAllAt(fd, content, name);
+  const auto at = static_cast<std::size_t>(position);
+  std::string appended = content.substr(0, at);
+  appended += text;
+  if (content.size() > at + text.size()) appended.append(content, at + text.size());
+  const std::string working = path + ".WRK";
+  int raw_copy = CreateAfresh(working, name);
+  if (raw_copy < 0) Fail(errno, name);
+  Descriptor copy(raw_copy);
+  try {
+    GiveAttributes(copy.get(), AttributesOf(st), name);
+    WriteAllAt(copy.get(), appended, 0, name);
+    if (fsync(copy.get()) != 0) Fail(errno, name);
+    if (rename(working.c_str(), path.c_str()) != 0) Fail(errno, name);
+  } catch (const Failure&) {
+    unlink(working.c_str());
+    throw;
+  }
+  try {
+    files.SyncDirectory(DirectoryOf(name));
+  } catch (const Failure&) {
+    // The file goes back under its name, through the descriptor that still holds it.
+    const std::string held = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, held.c_str(), AT_FDCWD, working.c_str(), AT_SYMLINK_FOLLOW) == 0 &&
+        rename(working.c_str(), path.c_str()) != 0) {
+      unlink(working.c_str());
+    }
+    throw;
+  }
+}
+
 // AppendWhole and AppendOwnWhole: `flags` holds O_NOFOLLOW for the program's own files.
 void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::string_view text,
                      int flags) {
+  const bool own = (flags & O_NOFOLLOW) != 0;
   flags |= O_RDWR | O_CLOEXEC;
   std::string native = NativeName(name);
   std::string path = native;
@@ -763,15 +933,18 @@ void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::strin
     while (flock(opened->get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     st = CheckFile(*opened, name);
-    // A run whose append failed removed the file it had made while this one waited for it.
-    if (st.st_nlink > 0 || !S_ISREG(st.st_mode)) break;
+    if (!S_ISREG(st.st_mode) || StandsAt(path, st, name)) break;
   }
   Descriptor fd(opened->Release());
   const bool regular = S_ISREG(st.st_mode);
   off_t position = 0;
   std::string overwritten;  // the bytes from the Ctrl-Z on, which the append writes over
+  if (regular && st.st_size > 0) position = AppendPosition(fd.get(), st.st_size, name);
+  if (regular && own && st.st_nlink > 1) {
+    AppendToCopy(files, fd.get(), st, position, path, name, text);
+    return;
+  }
   if (regular && st.st_size > 0) {
-    position = AppendPosition(fd.get(), st.st_size, name);
     overwritten.resize(static_cast<std::size_t>(st.st_size - position));
     if (!overwritten.empty() && pread(fd.get(), overwritten.data(), overwritten.size(), position) !=
                                     static_cast<ssize_t>(overwritten.size())) {
@@ -802,7 +975,8 @@ void AppendWholeWith(PosixFileSystem& files, const std::string& name, std::strin
     }
     throw;
   }
-  if (close(fd.Release()) != 0 && errno != EINTR) Fail(errno, name);
+  // The text is on the disk: an error of the close that follows tells of nothing lost, and is
+  // not asked for.
 }
 
 }  // namespace

@@ -25,11 +25,18 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
   std::string ReadOwnFile(const std::string& name) override;
   std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) override;
+  std::size_t ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
+                                        std::optional<FileAttributes>& attributes) override;
   std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
   std::vector<std::string> ListOwnMatches(const std::string& directory,
                                           std::string_view pattern) override;
+  std::vector<std::string> ListOwnEntries(
+      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
+                                                  const std::string& replaced) override;
+  using FileSystem::OpenRecords;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
   bool FileExists(const std::string& name) override;

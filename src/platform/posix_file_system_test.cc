@@ -1,8 +1,10 @@
 #include "platform/posix_file_system.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -376,34 +379,54 @@ TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
 }
 
 // Log-offs on several nodes may log a failed conference at the same moment, and two reports may
-// be appended at once: no append may write over another's.
+// be appended at once: no append may write over another's. Where the log has another name too,
+// the first append puts a copy in its place while the others wait for the old file, and they
+// then append to the copy.
 TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
-  Write("ZOTA.ERR", "old entry\r\n\x1a");
   constexpr int kWriters = 4;
   constexpr int kAppends = 40;
-  std::vector<std::thread> writers;
-  writers.reserve(kWriters);
-  for (int w = 0; w < kWriters; ++w) {
-    writers.emplace_back([&, w] {
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "with another name" : "with one name");
+    const std::string old_log = "old entry\r\n\x1a";
+    Write("ZOTA.ERR", old_log);
+    if (linked) fs::create_hard_link(Native("ZOTA.ERR"), Native("ZOTA.BAK"));
+    // Held by the test at first, so that every writer opens the old file and waits for it.
+    const int held = linked ? open(Native("ZOTA.ERR").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (linked) {
+      ASSERT_EQ(flock(held, LOCK_EX), 0);
+    }
+    std::vector<std::thread> writers;
+    writers.reserve(kWriters);
+    for (int w = 0; w < kWriters; ++w) {
+      writers.emplace_back([&, w] {
+        for (int i = 0; i < kAppends; ++i) {
+          std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
+          if (w % 2 == 0 || linked) {
+            files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
+          } else {
+            files_.AppendWhole(Dos("ZOTA.ERR"), text);
+          }
+        }
+      });
+    }
+    if (linked) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      close(held);
+    }
+    for (std::thread& writer : writers) writer.join();
+    std::string log = ReadNativeFile(Native("ZOTA.ERR"));
+    EXPECT_EQ(log.rfind("old entry\r\n", 0), 0u);
+    EXPECT_EQ(log.find('\x1a'), std::string::npos);
+    for (int w = 0; w < kWriters; ++w) {
       for (int i = 0; i < kAppends; ++i) {
         std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-        if (w % 2 == 0) {
-          files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
-        } else {
-          files_.AppendWhole(Dos("ZOTA.ERR"), text);
-        }
+        EXPECT_NE(log.find(text), std::string::npos) << text;
       }
-    });
-  }
-  for (std::thread& writer : writers) writer.join();
-  std::string log = ReadNativeFile(Native("ZOTA.ERR"));
-  EXPECT_EQ(log.rfind("old entry\r\n", 0), 0u);
-  EXPECT_EQ(log.find('\x1a'), std::string::npos);
-  for (int w = 0; w < kWriters; ++w) {
-    for (int i = 0; i < kAppends; ++i) {
-      std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-      EXPECT_NE(log.find(text), std::string::npos) << text;
     }
+    if (linked) {
+      EXPECT_EQ(ReadNativeFile(Native("ZOTA.BAK")), old_log);
+    }
+    fs::remove(Native("ZOTA.BAK"));
   }
 }
 
@@ -508,6 +531,24 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNatura
   EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
 }
 
+TEST_F(PosixFileSystemTest, ListsOwnEntriesAsTheyStandForSeveralPatternsAtOnce) {
+  for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA2.DAT", "Zota3.Dat", "zota1.Tmp",
+                           "ZOTA4.WRK", ".zota4.dat"}) {
+    Write(name, "x");
+  }
+  temp_.MakeDirectory("ZOTA5.DAT");
+  EXPECT_EQ(
+      files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}),
+      (std::vector<std::string>{"zota1.Tmp", "ZOTA2.DAT", "zota2.dat", "Zota3.Dat", "ZOTA10.DAT"}));
+  EXPECT_EQ(files_.ListOwnEntries(temp_.path(), {"zota3.dat"}),
+            (std::vector<std::string>{"Zota3.Dat"}));
+  fs::create_symlink("nowhere", Native("Zota6.Tmp"));
+  EXPECT_EQ(FailureOf([&] {
+              files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"});
+            }),
+            Fails(75, temp_.path() + "\\Zota6.Tmp"));
+}
+
 TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
   Write("ZOTA4.DAT", "old");
   Write("ZOTA4.WRK", "new");
@@ -564,6 +605,14 @@ TEST_F(PosixFileSystemTest, OwnFileCallsRefuseALinkInTheFilesPlace) {
       {"ReadOwnFile", [&] { files_.ReadOwnFile(name); }},
       {"AppendOwnFile", [&] { files_.AppendOwnFile(name)->Append("x"); }},
       {"CreateFile", [&] { files_.CreateFile(name)->Append("x"); }},
+      {"ReadOwnFileWithAttributes",
+       [&] {
+         std::string buffer;
+         std::optional<FileAttributes> attributes;
+         files_.ReadOwnFileWithAttributes(name, buffer, attributes);
+       }},
+      {"CreateReplacement of", [&] { files_.CreateReplacement(Dos("ZOTA9.WRK"), name); }},
+      {"CreateReplacement in place", [&] { files_.CreateReplacement(name, name); }},
       {"FileExists", [&] { files_.FileExists(name); }},
       {"FileExistsInCommonCase", [&] { files_.FileExistsInCommonCase(name); }},
       {"Rename from", [&] { files_.Rename(name, Dos("ZOTA1.TMP")); }},
@@ -616,6 +665,186 @@ TEST_F(PosixFileSystemTest, CreateNewFileRemovesWhatStandsUnderTheNameAndCreates
             Fails(75, Dos("ZOTA2.WRK")));
   EXPECT_EQ(FailureOf([&] { files_.CreateNewFile(Dos("nodir\\ZOTA1.WRK")); }),
             Fails(76, Dos("nodir\\ZOTA1.WRK")));
+}
+
+// What a file found under a name had is left to every other name of it (a backup made with
+// `cp -al`, a link made by hand): a file is made anew, or appended to in a copy that takes its
+// place, never written where it stands.
+TEST_F(PosixFileSystemTest, AFileWrittenAnewLeavesTheOtherNamesOfTheOldOneAsTheyWere) {
+  const std::string entry = "Date:Dec 21,95\r\n";
+  const std::string marks(20, '\x1a');
+  const struct {
+    const char* what;
+    const char* file;
+    std::string before;
+    std::function<void()> write;
+    std::string after;
+  } cases[] = {
+      {"ZOTA.WHO made anew in its own place", "ZOTA.WHO", " 12 \r\n",
+       [&] { files_.CreateReplacement(Dos("ZOTA.WHO"), Dos("ZOTA.WHO"))->Append(" 3 \r\n"); },
+       " 3 \r\n"},
+      {"a working file made anew", "FILE.WRK", "left by a killed run",
+       [&] { files_.CreateReplacement(Dos("FILE.WRK"), Dos("FILE"))->Append("new"); }, "new"},
+      {"ZOTA.ERR appended to", "ZOTA.ERR", "old entry\r\n",
+       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); }, "old entry\r\n" + entry},
+      {"ZOTA.ERR appended to from a Ctrl-Z on", "ZOTA.ERR", "old entry\r\n" + marks,
+       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); },
+       "old entry\r\n" + entry + marks.substr(entry.size())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Native("backup"));
+    temp_.MakeDirectory("backup");
+    Write(c.file, c.before);
+    fs::create_hard_link(Native(c.file), Native("backup/" + std::string(c.file)));
+    c.write();
+    EXPECT_EQ(ReadNativeFile(Native(c.file)), c.after);
+    EXPECT_EQ(fs::hard_link_count(Native(c.file)), 1u);
+    EXPECT_EQ(ReadNativeFile(Native("backup/" + std::string(c.file))), c.before);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{c.file, "backup"}));
+    fs::remove(Native(c.file));
+  }
+}
+
+// Two log-ons on two nodes at once both write ZOTA.WHO anew: neither finds the other's file in
+// its way, and the file holds one of the two lines whole.
+TEST_F(PosixFileSystemTest, TwoRunsMakingOneFileAnewAtOnceBothSucceed) {
+  constexpr int kWrites = 2000;
+  const std::string name = Dos("ZOTA.WHO");
+  std::vector<std::thread> writers;
+  writers.reserve(2);
+  std::vector<std::pair<int, std::string>> failures(2);
+  for (int w = 0; w < 2; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kWrites && failures[w].first == 0; ++i) {
+        failures[w] = FailureOf(
+            [&] { files_.CreateReplacement(name, name)->Append(w == 0 ? " 12 \r\n" : " 7 \r\n"); });
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures[0], Fails(0, ""));
+  EXPECT_EQ(failures[1], Fails(0, ""));
+  const std::string who = ReadNativeFile(Native("ZOTA.WHO"));
+  EXPECT_TRUE(who == " 12 \r\n" || who == " 7 \r\n") << who;
+}
+
+// The umask of the process while it lives.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+mode_t PermissionsOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A file written to take the place of another keeps the other's permission bits (not its set-id
+// bits), whatever the umask; a file that replaces none follows the umask.
+TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
+  ScopedUmask mask(077);
+  const auto replacement = [&](const char* working, const char* replaced) {
+    return [=, this] { files_.CreateReplacement(Dos(working), Dos(replaced))->Append("new"); };
+  };
+  const struct {
+    const char* what;
+    const char* file;  // the file replaced, made with `mode` first when it is not 0
+    mode_t mode;
+    std::function<void()> write;
+    const char* result;  // the file written
+    mode_t expected;
+  } cases[] = {
+      {"a tally", "ZOTA2.DAT", 0640, replacement("ZOTA2.WRK", "ZOTA2.DAT"), "ZOTA2.WRK", 0640},
+      {"a tally found in lower case", "zota3.dat", 0664, replacement("ZOTA3.WRK", "ZOTA3.DAT"),
+       "ZOTA3.WRK", 0664},
+      {"a bulletin", "BULL.TXT", 0644, replacement("BULL.TXT.WRK", "BULL.TXT"), "BULL.TXT.WRK",
+       0644},
+      {"in its own place", "ZOTA.WHO", 0604, replacement("ZOTA.WHO", "ZOTA.WHO"), "ZOTA.WHO", 0604},
+      {"without its set-id bits", "ZOTA4.DAT", 06750, replacement("ZOTA4.WRK", "ZOTA4.DAT"),
+       "ZOTA4.WRK", 0750},
+      {"with the attributes read", "ZOTA5.DAT", 0444,
+       [&] {
+         std::string buffer;
+         std::optional<FileAttributes> attributes;
+         files_.ReadOwnFileWithAttributes(Dos("ZOTA5.DAT"), buffer, attributes);
+         ASSERT_TRUE(attributes.has_value());
+         auto file = files_.CreateNewFile(Dos("ZOTA5.WRK"));
+         file->TakeAttributes(*attributes);
+         file->Append("new");
+       },
+       "ZOTA5.WRK", 0444},
+      {"ZOTA.ERR appended to in a copy", "ZOTA.ERR", 0660,
+       [&] {
+         fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
+         files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+       },
+       "ZOTA.ERR", 0660},
+      {"none replaced", nullptr, 0, replacement("ZOTA6.WRK", "ZOTA6.DAT"), "ZOTA6.WRK", 0600},
+  };
+  temp_.MakeDirectory("backup");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.file != nullptr) {
+      Write(c.file, "old");
+      ASSERT_EQ(chmod(Native(c.file).c_str(), c.mode), 0);
+    }
+    c.write();
+    EXPECT_EQ(PermissionsOf(Native(c.result)), c.expected);
+  }
+}
+
+// The owner and group go with the mode where the run may give them, which a run as root may.
+TEST_F(PosixFileSystemTest, AsRootAFileThatReplacesAnotherKeepsItsOwnerAndGroupToo) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file another owner";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  temp_.MakeDirectory("backup");
+  for (const char* file : {"ZOTA2.DAT", "ZOTA.ERR"}) {
+    Write(file, "old");
+    ASSERT_EQ(chown(Native(file).c_str(), kNobody, kNogroup), 0);
+  }
+  files_.CreateReplacement(Dos("ZOTA2.WRK"), Dos("ZOTA2.DAT"))->Append("new");
+  fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
+  files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+  for (const char* file : {"ZOTA2.WRK", "ZOTA.ERR"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(Native(file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody) << file;
+    EXPECT_EQ(st.st_gid, kNogroup) << file;
+  }
+}
+
+// A close that fails once all that was written is synced loses nothing: the write succeeded.
+// The descriptor is closed under the file here, so that its own close fails.
+TEST_F(PosixFileSystemTest, ACloseThatFailsAfterTheSyncIsNoFailure) {
+  const auto close_under = [&](const std::string& relative) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (fs::read_symlink(entry.path(), error) == fs::path(Native(relative))) {
+        close(std::stoi(entry.path().filename().string()));
+        return;
+      }
+    }
+    ADD_FAILURE() << relative << " is not open";
+  };
+  const std::string big(std::size_t{64} * 1024, 'x');
+  auto synced = files_.CreateFile(Dos("ZOTA1.WRK"));
+  synced->Append(big);
+  synced->Sync();
+  close_under("ZOTA1.WRK");
+  EXPECT_EQ(FailureOf([&] { synced->Close(); }), Fails(0, ""));
+
+  auto written_since = files_.CreateFile(Dos("ZOTA2.WRK"));
+  written_since->Sync();
+  written_since->Append(big);
+  close_under("ZOTA2.WRK");
+  EXPECT_NE(FailureOf([&] { written_since->Close(); }).first, 0);
 }
 
 // The own-file listing refuses any link named like a match, naming nothing included; the other

@@ -130,8 +130,7 @@ ReportFigures GatherReportFigures(RunContext& context, const Configuration& conf
       totals, options.top, [](const UserTotal& u) { return u.total; },
       [](const UserTotal& u) { return u.user; });
   // Opened also when no user is kept: a missing user directory fails as in the statistics.
-  HostFile users = OpenHostFile(context.files, HostFileName(config.user_directory, kUserFile),
-                                kUserRecordLength);
+  HostFile users = OpenUserFile(context.files, config.user_directory);
   for (const UserTotal& total : totals) {
     figures.users.push_back(
         {total.user,

@@ -13,8 +13,9 @@ namespace zota {
 // in .TMP, so no walk of the tally store takes it for a tally.
 std::string WorkingNameOf(const std::string& name);
 
-// Writes `content` under the working name, syncs it and renames it over `name` in one step. A
-// failure removes the working file again and leaves `name` as it was; it is raised.
+// Writes `content` under the working name (made anew, with the attributes of `name`), syncs it
+// and renames it over `name` in one step. A failure removes the working file again and leaves
+// `name` as it was; it is raised.
 void WriteReportFile(FileSystem& files, const std::string& name, std::string_view content);
 
 }  // namespace zota

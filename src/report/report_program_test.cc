@@ -339,6 +339,17 @@ TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
   EXPECT_EQ(result.standard_error, "zota-report: File not found: " + elsewhere + "\\ZOTA.CFG\n");
 }
 
+// The failure line of a `zota /C3` run: the row above "Press any key to return to system".
+std::string FailureLineOf(const SnapshotKeyboard& keys) {
+  const Screen& screen = keys.screens().back();
+  for (int row = 2; row <= Screen::kRows; ++row) {
+    if (screen.TrimmedRow(row) == "Press any key to return to system") {
+      return screen.TrimmedRow(row - 1);
+    }
+  }
+  return "";
+}
+
 // What a `zota /C3` run that failed says on standard error, as zota-report says it: the failure
 // line, then the setting's hint, if any, each after the program's name.
 std::string AsReportSaysIt(const std::vector<std::string>& zota_lines) {
@@ -452,6 +463,38 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
   ReportResult version = RunReportWith({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.standard_output, "zota-report 1.0\n");
+}
+
+// A /R or /ALL stopped between putting a tally's new copy in place and deleting the old one
+// leaves ZOTAn.TMP beside ZOTAn.DAT, here equal to it: both reports count the user once, and the
+// statistics take the copy back by the walks' rule, so that the next run finds one tally.
+TEST_F(ReportTest, ATallySetAsideBesideItsEqualTallyCountsOnce) {
+  board_.SetConferences({"General"});
+  board_.SetUsers({"Alice", "Bob"});
+  WriteTally("ZOTA1.DAT", {{1, 0, 5}});
+  WriteTally("ZOTA2.DAT", {{1, 10, 17}});
+  WriteTally("ZOTA2.TMP", {{1, 10, 17}});
+  const std::string csv = Lines({"conference,name,messages read,readers", "1,General,12,2", "",
+                                 "user,name,messages read", "2,Bob,7", "1,Alice,5"});
+  ReportResult result = RunReportWith({"--format", "csv"});
+  EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+  EXPECT_EQ(result.standard_output, csv);
+
+  ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
+  const std::string report = Report();
+  TextReportFigures figures = ReadTextReport(report);
+  EXPECT_EQ(figures.conferences,
+            (std::map<int, std::pair<std::string, std::string>>{{1, {"12", "2"}}}));
+  EXPECT_EQ(figures.users, (std::map<std::string, std::string>{{"Alice", "5"}, {"Bob", "7"}}));
+  EXPECT_EQ(OwnFileNames(),
+            (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA2.DAT", "ZOTADATE"}));
+  EXPECT_EQ(ReadOwn("ZOTA2.DAT"), "1: 10 ; 17 \r\n");
+
+  // The next runs find the same figures: the report appended once more as it was.
+  ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
+  EXPECT_EQ(Report(), report + report);
+  result = RunReportWith({"--format", "csv"});
+  EXPECT_EQ(result.standard_output, csv);
 }
 
 }  // namespace

@@ -141,10 +141,14 @@ TEST_F(CollectionTest, GivesLeftoverTemporaryNamesBack) {
   EXPECT_EQ(counting_files_.renames, std::vector<std::string>{"ZOTA7.TMP>ZOTA7.DAT"});
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "1: 0 ; 5 \r\n");
 
+  // Beside its .DAT (a walk stopped between putting it in place and deleting the .DAT), the
+  // .DAT is counted and the .TMP takes its place by the walks' rule (as many lines: the newer).
   WriteTally("ZOTA8.TMP", {{1, 0, 3}});
-  EXPECT_THAT([&] { Collect(); }, ThrowsFailure(kFileAlreadyExists));
-  EXPECT_EQ(ReadOwn("ZOTA8.TMP"), "1: 0 ; 3 \r\n");
-  EXPECT_EQ(ReadOwn("ZOTA8.DAT"), "1: 0 ; 2 \r\n");
+  tables = Collect();
+  EXPECT_EQ(tables.ConfMsgRead[1], 5 + 2);
+  EXPECT_EQ(tables.ConfUsers[1], 2);
+  EXPECT_EQ(ReadOwn("ZOTA8.DAT"), "1: 0 ; 3 \r\n");
+  EXPECT_FALSE(OwnExists("ZOTA8.TMP"));
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace zota {
 
 void ForEachUserTotal(RunContext& context, const std::string& user_directory,
                       const UserTotalVisitor& visit, const ConferenceTables* collected) {
-  HostFile users =
-      OpenHostFile(context.files, HostFileName(user_directory, kUserFile), kUserRecordLength);
+  HostFile users = OpenUserFile(context.files, user_directory);
   if (collected != nullptr && collected->file_sums) {
     for (const TallyFileSum& sum : *collected->file_sums) {
       std::int32_t user = ToInteger32(UserNumberOfTallyFile(sum.name));

@@ -16,11 +16,12 @@ void WriteResetDate(RunContext& context) {
   std::string content = NumberToPrintedText(CurrentDateNumber(context.clock));
   content += kLineEnd;
   const std::string working = context.OwnFile(kResetDateWorkingFile);
-  auto file = context.files.CreateNewFile(working);
+  const std::string name = context.OwnFile(kResetDateFile);
+  auto file = context.files.CreateReplacement(working, name);
   file->Append(content);
   file->Sync();
   file->Close();
-  context.files.Replace(working, context.OwnFile(kResetDateFile));
+  context.files.Replace(working, name);
   context.files.SyncDirectory(context.caller_directory);
 }
 

@@ -16,6 +16,9 @@ constexpr std::string_view kErrorLogFile = "ZOTA.ERR";
 constexpr std::string_view kLockFile = "ZOTA.LCK";
 // ZOTADATE is built under this name and renamed into place; it matches ZOTA*.WRK.
 constexpr std::string_view kResetDateWorkingFile = "ZOTADATE.WRK";
+// ZOTA.ERR with other names (links) is appended to in a copy under this name that takes its
+// place.
+constexpr std::string_view kErrorLogWorkingFile = "ZOTA.ERR.WRK";
 
 // Writes ZOTADATE afresh: the present date number, double precision, printed-number form. The
 // old one is replaced in one step by a whole new one that is durable before the rename, and the

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "platform/ordered_pipeline.h"
 #include "store/tally_file_name.h"
+#include "store/tally_listing.h"
 #include "store/tally_walk.h"
 #include "store/working_batch.h"
 #include "textio/line_scanner.h"
@@ -39,6 +41,8 @@ struct FileInFlight {
   std::int32_t user = 0;  // as the rewrite's FileUser gives it
   std::string content;
   std::size_t size = 0;
+  // Of the file as read, for the new file that replaces it: no second look at it.
+  std::optional<FileAttributes> attributes;
   std::vector<LineInFlight> lines;
   std::string copied_lines;
   // A line whose values do not fit, met while taking the file apart: after the lines before it.
@@ -124,9 +128,10 @@ void PutInPlace(RunContext& context, WorkingBatch& batch) {
   if (batch.empty()) return;
   batch.MakeDurable();
   for (const std::string& name : batch.names()) {
+    // The .DAT as it stands goes; the new tally has its name in capitals from here on.
     const std::string tally = context.OwnFile(name);
-    context.files.Replace(context.OwnFile(WithExtension(name, ".WRK")),
-                          context.OwnFile(WithExtension(name, ".TMP")));
+    context.files.Replace(context.OwnFile(WorkingName(name)),
+                          context.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
     context.files.Delete(tally);
   }
   batch.Clear();
@@ -146,7 +151,7 @@ void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
     file.name = names[next++];
     file.file = context.OwnFile(file.name);
     file.user = rewrite.FileUser(file.name, file.file);
-    file.size = context.files.ReadOwnFileInto(file.file, file.content);
+    file.size = context.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
     return true;
   };
   steps.work = [&rewrite](FileInFlight& file) { TakeApart(rewrite, file); };
@@ -157,15 +162,19 @@ void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
     if (file.line_failure) throw *file.line_failure;
   };
   steps.work_after = WriteAnew;
+  // Shown as a directory search names it, whatever its spelling.
   steps.finish = [&](FileInFlight& file) {
-    rewrite.Announce(file.name);
-    batch.Write(file.name, file.out);
+    const std::string shown = ToUpperAscii(file.name);
+    rewrite.Announce(shown);
+    batch.Write(file.name, file.out, file.attributes);
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
-    rewrite.Finished(file.name);
+    rewrite.Finished(shown);
     if (batch.Full()) PutInPlace(context, batch);
   };
-  steps.before_failure = [&rewrite](FileInFlight& file) { rewrite.Announce(file.name); };
+  steps.before_failure = [&rewrite](FileInFlight& file) {
+    rewrite.Announce(ToUpperAscii(file.name));
+  };
   try {
     RunInOrder(context.threads, context.threads.workers(), steps);
     PutInPlace(context, batch);
@@ -178,12 +187,16 @@ void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
 }  // namespace
 
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
+  // Listed before anything changes: a tally under two spellings stops the walk here, every
+  // time, rather than half-way through with one of them taken for the other.
+  TallyListing listing = ListTallyStore(context);
+  RefuseCaseTwins(context, listing.tallies);
+  RefuseCaseTwins(context, listing.set_aside);
   RemoveStaleWorkingFiles(context);
   // A tally left under its temporary name by an interrupted walk is rewritten like every
   // other: a second run of the same walk then gives what one whole run gives.
-  TakeBackLeftoverTallies(context);
-  const std::vector<std::string> names = ListTallyFiles(context);
-  RewriteListedFiles(context, rewrite, names);
+  TakeBackLeftoverTallies(context, listing);
+  RewriteListedFiles(context, rewrite, listing.tallies);
   rewrite.Announce("");
   RenameTemporaryNamesBack(context);
   context.files.SyncDirectory(context.caller_directory);

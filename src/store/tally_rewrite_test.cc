@@ -115,7 +115,7 @@ TEST_P(InterruptedWalkTest, ASecondRunFinishesTheJob) {
       ASSERT_LT(call, 1000);
     }
   }
-  for (const char* step : {"ListMatches", "ListOwnMatches", "ReadOwnFile", "CreateNewFile",
+  for (const char* step : {"ListMatches", "ListOwnEntries", "ReadOwnFile", "CreateNewFile",
                            "Append", "Close", "Replace", "Delete", "Rename"}) {
     EXPECT_TRUE(steps.count(step)) << step;
   }

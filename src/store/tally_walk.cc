@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
@@ -11,7 +12,7 @@
 namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
-  return context.files.ListOwnMatches(context.caller_directory, kTallyPattern);
+  return OneSpellingEach(context.files.ListOwnEntries(context.caller_directory, {kTallyPattern}));
 }
 
 std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
@@ -48,9 +49,20 @@ void RestoreTemporaryNames(RunContext& context) {
 }
 
 void RenameTemporaryNamesBack(RunContext& context) {
-  for (const std::string& name :
-       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
-    context.files.Rename(context.OwnFile(name), context.OwnFile(WithExtension(name, ".DAT")));
+  const TallyListing listing = ListTallyStore(context);
+  if (listing.set_aside.empty()) return;
+  RefuseCaseTwins(context, listing.tallies);
+  RefuseCaseTwins(context, listing.set_aside);
+  const TallySpellings spellings(listing);
+  for (const std::string& name : listing.set_aside) {
+    const std::string tally = spellings.TallyOf(name);
+    if (tally.empty()) {
+      context.files.Rename(context.OwnFile(name),
+                           context.OwnFile(ToUpperAscii(WithExtension(name, ".DAT"))));
+    } else {
+      // Left by a walk stopped between putting it in place and deleting the .DAT.
+      TakeBackLeftoverTally(context, name, tally);
+    }
   }
 }
 
@@ -67,32 +79,35 @@ bool TemporaryTallyWins(std::string_view temporary, std::string_view tally) {
   return WholeLines(temporary) >= WholeLines(tally);
 }
 
-void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_name) {
+std::string TakeBackLeftoverTally(RunContext& context, const std::string& temporary,
+                                  const std::string& tally) {
   FileSystem& files = context.files;
-  const std::string temporary = context.OwnFile(temporary_name);
-  const std::string tally = context.OwnFile(WithExtension(temporary_name, ".DAT"));
-  if (files.FileExistsInCommonCase(tally) &&
-      !TemporaryTallyWins(files.ReadOwnFile(temporary), files.ReadOwnFile(tally))) {
-    files.Delete(temporary);
-    return;
+  if (!tally.empty() && !TemporaryTallyWins(files.ReadOwnFile(context.OwnFile(temporary)),
+                                            files.ReadOwnFile(context.OwnFile(tally)))) {
+    files.Delete(context.OwnFile(temporary));
+    return tally;
   }
-  files.Replace(temporary, tally);
+  std::string name = tally.empty() ? ToUpperAscii(WithExtension(temporary, ".DAT")) : tally;
+  files.Replace(context.OwnFile(temporary), context.OwnFile(name));
+  return name;
 }
 
-void TakeBackLeftoverTallies(RunContext& context) {
-  for (const std::string& name :
-       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
-    TakeBackLeftoverTally(context, name);
+void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing) {
+  if (listing.set_aside.empty()) return;
+  const TallySpellings spellings(listing);
+  for (const std::string& name : listing.set_aside) {
+    TakeBackLeftoverTally(context, name, spellings.TallyOf(name));
   }
+  listing = ListTallyStore(context);
 }
 
 namespace {
 
-// True for the working names ZOTA gives its own files: ZOTADATE.WRK and ZOTAn.WRK, the one of
-// a tally ZOTAn.DAT. Anything else under ZOTA*.WRK (another program's working file of an output
-// named ZOTA.HTM, say) is not ours to remove.
+// True for the working names ZOTA gives its own files: ZOTADATE.WRK, ZOTA.ERR.WRK and ZOTAn.WRK,
+// the one of a tally ZOTAn.DAT. Anything else under ZOTA*.WRK (another program's working file of
+// an output named ZOTA.HTM, say) is not ours to remove.
 bool IsOwnWorkingFile(std::string_view name) {
-  if (name == kResetDateWorkingFile) return true;
+  if (name == kResetDateWorkingFile || name == kErrorLogWorkingFile) return true;
   constexpr std::string_view kPrefix = "ZOTA";
   constexpr std::string_view kSuffix = ".WRK";
   if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||

@@ -9,10 +9,13 @@
 
 #include "context/run_context.h"
 #include "platform/failure.h"
+#include "store/tally_listing.h"
 
 namespace zota {
 
-// The names of all ZOTA*.DAT in the caller directory, listed once, by user number.
+// The names of all ZOTA*.DAT in the caller directory, listed once, by user number, each as the
+// directory spells it: one spelling of each name, as OneSpellingEach (store/tally_listing.h)
+// keeps it. For the runs that only read.
 std::vector<std::string> ListTallyFiles(RunContext& context);
 
 // The content of a tally file a read-only walk listed; nullopt when it is gone by now (a log-off
@@ -33,8 +36,9 @@ Failure TallyFailure(const RunContext& context, const std::string& name, const F
 // no lock.
 void RestoreTemporaryNames(RunContext& context);
 
-// The same restoring for a run that already holds the run lock exclusive (Failure 58
-// (kFileAlreadyExists) when a .DAT of that name exists).
+// The same restoring for a run that already holds the run lock exclusive. A .TMP beside its
+// .DAT (in any spelling) is taken back as TakeBackLeftoverTally does. Failure 58
+// (kFileAlreadyExists) naming both files for two spellings of one name (RefuseCaseTwins).
 void RenameTemporaryNamesBack(RunContext& context);
 
 // True when a leftover ZOTAn.TMP is to take the place of the ZOTAn.DAT beside it. A walk puts a
@@ -45,18 +49,23 @@ void RenameTemporaryNamesBack(RunContext& context);
 // Rewriting keeps one line for one, so a copy with fewer lines lost some.
 bool TemporaryTallyWins(std::string_view temporary, std::string_view tally);
 
-// Gives the leftover ZOTAu.TMP of one user back its .DAT name, or deletes it where the .DAT
-// beside it is the better copy (TemporaryTallyWins). Nothing when there is no .TMP.
-void TakeBackLeftoverTally(RunContext& context, const std::string& temporary_name);
+// Gives the leftover ZOTAu.TMP `temporary` (named as it stands) its .DAT name back, or deletes
+// it where `tally`, the .DAT beside it in whatever spelling (empty when there is none), is the
+// better copy (TemporaryTallyWins). The .TMP takes the name it replaces, so that the user is
+// left with one tally file. Returns the name the tally stands under afterwards: `tally`, else
+// ZOTAu.DAT.
+std::string TakeBackLeftoverTally(RunContext& context, const std::string& temporary,
+                                  const std::string& tally);
 
-// Gives every leftover ZOTA*.TMP its .DAT name back (as TakeBackLeftoverTally) before a run that
-// rewrites the tally files, so that it rewrites that tally too. Only for a run that holds the
-// run lock exclusive.
-void TakeBackLeftoverTallies(RunContext& context);
+// Gives every leftover ZOTA*.TMP of `listing` (ListTallyStore, under the lock) its .DAT name back
+// (as TakeBackLeftoverTally) before a run that rewrites the tally files, so that it rewrites that
+// tally too; `listing` is then listed anew. Only for a run that holds the run lock exclusive and
+// has refused case twins.
+void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing);
 
-// Deletes the working files a killed run left: ZOTAn.WRK and ZOTADATE.WRK, never another
-// name under ZOTA*.WRK. Only for a run that holds the run lock exclusive: no other run is then
-// writing one.
+// Deletes the working files a killed run left: ZOTAn.WRK, ZOTADATE.WRK and ZOTA.ERR.WRK, never
+// another name under ZOTA*.WRK. Only for a run that holds the run lock exclusive: no other run is
+// then writing one.
 void RemoveStaleWorkingFiles(RunContext& context);
 
 }  // namespace zota

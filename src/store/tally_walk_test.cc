@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
@@ -39,12 +40,59 @@ TEST_F(TallyWalkTest, RestoresLeftoverTemporaryNames) {
   EXPECT_EQ(ReadOwn("ZOTA7.DAT"), "7\r\n");
 }
 
-TEST_F(TallyWalkTest, NeverRestoresOverAnExistingTallyFile) {
-  WriteOwn("ZOTA4.TMP", "old\r\n");
-  WriteOwn("ZOTA4.DAT", "new\r\n");
-  EXPECT_THAT([&] { RestoreTemporaryNames(context_); }, ThrowsFailure(kFileAlreadyExists));
-  EXPECT_EQ(ReadOwn("ZOTA4.TMP"), "old\r\n");
-  EXPECT_EQ(ReadOwn("ZOTA4.DAT"), "new\r\n");
+// A .TMP beside its .DAT is left by a walk stopped between putting it in place and deleting the
+// .DAT; the restoring takes it back by the walks' own rule, in any spelling of either name, and
+// leaves the user one tally file.
+TEST_F(TallyWalkTest, RestoringTakesATemporaryBesideItsTallyBackByTheWalksRule) {
+  const std::string newer = "1: 3 ; 4 \r\n";
+  const std::string older = "1: 1 ; 2 \r\n";
+  static const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> after;
+    std::string content;  // of the one tally file after
+  } cases[] = {
+      {"alone", {{"ZOTA4.TMP", newer}}, {"ZOTA4.DAT"}, newer},
+      {"alone, in small letters", {{"zota4.tmp", newer}}, {"ZOTA4.DAT"}, newer},
+      {"equal to its .DAT", {{"ZOTA4.TMP", older}, {"ZOTA4.DAT", older}}, {"ZOTA4.DAT"}, older},
+      {"as many lines: the newer",
+       {{"ZOTA4.TMP", newer}, {"ZOTA4.DAT", older}},
+       {"ZOTA4.DAT"},
+       newer},
+      {"empty: the lesser copy", {{"ZOTA4.TMP", ""}, {"ZOTA4.DAT", older}}, {"ZOTA4.DAT"}, older},
+      {"beside a .DAT spelled otherwise",
+       {{"ZOTA4.TMP", newer}, {"Zota4.Dat", older}},
+       {"Zota4.Dat"},
+       newer},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : OwnFileNames()) {
+      if (name != "ZOTA.CFG") std::filesystem::remove(caller_dir_ + "/" + name);
+    }
+    for (const auto& [name, content] : c.files) WriteOwn(name, content);
+    RestoreTemporaryNames(context_);
+    std::vector<std::string> after = {"ZOTA.CFG"};
+    after.insert(after.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(OwnFileNames(), after) << c.what;
+    EXPECT_EQ(ReadOwn(c.after.front()), c.content) << c.what;
+  }
+}
+
+TEST_F(TallyWalkTest, ListsEachTallyUnderTheSpellingItStandsUnder) {
+  for (const char* name : {"Zota3.Dat", "zota10.dat", "ZOTA2.DAT", "zota2.dat", "Zota2.Dat",
+                           "zota5.dat", "Zota5.Dat"}) {
+    WriteOwn(name, "1: 5 ; 9 \r\n");
+  }
+  // Of two spellings of one name, the one a lookup finds: in capitals, else in small letters.
+  EXPECT_EQ(ListTallyFiles(context_),
+            (std::vector<std::string>{"ZOTA2.DAT", "Zota3.Dat", "zota5.dat", "zota10.dat"}));
+  TallyListing listing = ListTallyStore(context_);
+  EXPECT_EQ(listing.tallies,
+            (std::vector<std::string>{"ZOTA2.DAT", "Zota2.Dat", "zota2.dat", "Zota3.Dat",
+                                      "Zota5.Dat", "zota5.dat", "zota10.dat"}));
+  EXPECT_THAT([&] { RefuseCaseTwins(context_, listing.tallies); },
+              ThrowsFailure(kFileAlreadyExists, context_.OwnFile("ZOTA2.DAT") + " and " +
+                                                    context_.OwnFile("Zota2.Dat")));
 }
 
 // A store of an older version, cut off by a power failure, can hold a .TMP that is empty or cut
@@ -74,7 +122,9 @@ TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy)
     EXPECT_EQ(TemporaryTallyWins(c.temporary, c.tally == nullptr ? "" : c.tally),
               c.temporary_wins || c.tally == nullptr)
         << c.what;
-    TakeBackLeftoverTallies(context_);
+    TallyListing listing = ListTallyStore(context_);
+    TakeBackLeftoverTallies(context_, listing);
+    EXPECT_TRUE(listing.set_aside.empty()) << c.what;
     EXPECT_EQ(ReadOwn("ZOTA5.DAT"), c.temporary_wins ? c.temporary : std::string(c.tally))
         << c.what;
     EXPECT_FALSE(OwnExists("ZOTA5.TMP")) << c.what;

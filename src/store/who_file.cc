@@ -7,7 +7,8 @@
 namespace zota {
 
 std::unique_ptr<WritableFile> CreateWhoFile(RunContext& context) {
-  return context.files.CreateFile(context.OwnFile(kWhoFile));
+  const std::string name = context.OwnFile(kWhoFile);
+  return context.files.CreateReplacement(name, name);
 }
 
 void WriteWhoLine(WritableFile& who_file, double user) {

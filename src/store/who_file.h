@@ -11,7 +11,8 @@
 
 namespace zota {
 
-// Opens ZOTA.WHO for writing: an existing one is emptied at once, a missing one created.
+// Opens ZOTA.WHO for writing: an existing one is removed at once and a new one made, with the
+// old one's mode, so that another name of the old file (a backup's) keeps what it held.
 std::unique_ptr<WritableFile> CreateWhoFile(RunContext& context);
 // Writes the one line of `user` (printed-number form; a whole double prints as an integer
 // would) to a ZOTA.WHO opened by CreateWhoFile, and closes it.

@@ -1,7 +1,9 @@
 #include "store/working_batch.h"
 
 #include <memory>
+#include <utility>
 
+#include "platform/dos_names.h"
 #include "platform/failure.h"
 #include "store/tally_file_name.h"
 
@@ -19,18 +21,23 @@ void WriteWorkingFile(std::unique_ptr<WritableFile> file, std::string_view conte
 
 }  // namespace
 
-void WorkingBatch::Write(const std::string& name, std::string_view content) {
+std::string WorkingName(std::string_view name) { return ToUpperAscii(WithExtension(name, ".WRK")); }
+
+void WorkingBatch::Write(const std::string& name, std::string_view content,
+                         const std::optional<FileAttributes>& attributes) {
   // Listed before it exists: a failure half-way leaves no working file that Abandon misses.
   names_.push_back(name);
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.CreateNewFile(context_.OwnFile(WithExtension(name, ".WRK"))),
-                   content);
+  std::unique_ptr<WritableFile> file =
+      context_.files.CreateNewFile(context_.OwnFile(WorkingName(name)));
+  // Before the batch is synced, so that the file reaches the disk with them.
+  if (attributes) file->TakeAttributes(*attributes);
+  WriteWorkingFile(std::move(file), content);
 }
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WithExtension(name, ".WRK"))),
-                   content);
+  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WorkingName(name))), content);
 }
 
 void WorkingBatch::MakeDurable() { context_.files.SyncFileSystem(context_.caller_directory); }
@@ -42,7 +49,7 @@ void WorkingBatch::Clear() {
 
 void WorkingBatch::Abandon() {
   for (const std::string& name : names_) {
-    const std::string working = context_.OwnFile(WithExtension(name, ".WRK"));
+    const std::string working = context_.OwnFile(WorkingName(name));
     try {
       if (context_.files.FileExistsInCommonCase(working)) context_.files.Delete(working);
     } catch (const Failure&) {

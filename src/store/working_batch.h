@@ -4,6 +4,7 @@
 #define ZOTA_STORE_WORKING_BATCH_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,19 @@ namespace zota {
 constexpr std::size_t kBatchBytes = std::size_t{32} * 1024 * 1024;
 constexpr std::size_t kBatchFiles = 2048;
 
+// The working name of the new content of `name` (ZOTA7.DAT, or Zota7.Dat as a directory spells
+// it): ZOTA7.WRK, in capitals as every name ZOTA makes for itself.
+std::string WorkingName(std::string_view name);
+
 class WorkingBatch {
  public:
   explicit WorkingBatch(RunContext& context) : context_(context) {}
 
   // Writes `content` as the new content of `name` (ZOTA7.DAT) under its working name
-  // (ZOTA7.WRK), created afresh, and starts writing it to the disk.
-  void Write(const std::string& name, std::string_view content);
+  // (WorkingName), created afresh (with `attributes`, those of the file it replaces, when
+  // given), and starts writing it to the disk.
+  void Write(const std::string& name, std::string_view content,
+             const std::optional<FileAttributes>& attributes = std::nullopt);
   // Appends to the working file that Write made for `name`.
   void Append(const std::string& name, std::string_view content);
 

@@ -49,6 +49,10 @@ class CountingWritableFile : public WritableFile {
     base_->Sync();
     owner_.NoteWritten(name_, true);
   }
+  // Part of the call that made the file: not counted apart.
+  void TakeAttributes(const FileAttributes& attributes) override {
+    if (!owner_.killed()) base_->TakeAttributes(attributes);
+  }
   void Close() override {
     std::string data = std::exchange(pending_, std::string());
     if (!owner_.Admit("Close", name_)) return;
@@ -164,6 +168,12 @@ std::size_t CountingFileSystem::ReadOwnFileInto(const std::string& name, std::st
   return Admit("ReadOwnFile", name) ? base_.ReadOwnFileInto(name, buffer) : 0;
 }
 
+std::size_t CountingFileSystem::ReadOwnFileWithAttributes(
+    const std::string& name, std::string& buffer, std::optional<FileAttributes>& attributes) {
+  attributes.reset();
+  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileWithAttributes(name, buffer, attributes) : 0;
+}
+
 std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
   if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
@@ -177,6 +187,17 @@ std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& d
   return base_.ListOwnMatches(directory, pattern);
 }
 
+std::vector<std::string> CountingFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+  std::string joined;
+  for (std::string_view pattern : patterns) {
+    if (!joined.empty()) joined += '|';
+    joined += pattern;
+  }
+  if (!Admit("ListOwnEntries", directory, joined)) return {};
+  return base_.ListOwnEntries(directory, patterns);
+}
+
 std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
   if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
   auto file = std::make_unique<CountingWritableFile>(*this, base_.CreateNewFile(name), name);
@@ -184,9 +205,20 @@ std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::strin
   return file;
 }
 
-std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name) {
+// Counted and logged as CreateNewFile: the same file made anew, with the attributes of another.
+std::unique_ptr<WritableFile> CountingFileSystem::CreateReplacement(const std::string& name,
+                                                                    const std::string& replaced) {
+  if (!Admit("CreateNewFile", name)) return std::make_unique<DeadFile>();
+  auto file =
+      std::make_unique<CountingWritableFile>(*this, base_.CreateReplacement(name, replaced), name);
+  if (model_ != nullptr) model_->CreatedAnew(name);
+  return file;
+}
+
+std::unique_ptr<RecordSource> CountingFileSystem::OpenRecords(const std::string& name,
+                                                              std::uint64_t most) {
   if (!Admit("OpenRecords", name)) return std::make_unique<NoRecords>();
-  return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name), name);
+  return std::make_unique<CountingRecords>(*this, base_.OpenRecords(name, most), name);
 }
 
 std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint64_t offset,

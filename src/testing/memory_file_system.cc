@@ -175,9 +175,13 @@ std::unique_ptr<WritableFile> MemoryFileSystem::OpenForAppend(const std::string&
   return std::make_unique<Writable>(it->second.content);
 }
 
-std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& name) {
+std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& name,
+                                                            std::uint64_t most) {
   auto it = files_.find(KeyInExistingDirectory(name));
-  return std::make_unique<MemoryRecordSource>(it == files_.end() ? "" : *it->second.content);
+  if (it == files_.end()) return std::make_unique<MemoryRecordSource>("");
+  const std::string& content = *it->second.content;
+  return std::make_unique<MemoryRecordSource>(
+      content.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content.size(), most))));
 }
 
 bool MemoryFileSystem::FileExists(const std::string& name) { return files_.count(Key(name)) != 0; }
@@ -215,12 +219,24 @@ void MemoryFileSystem::Delete(const std::string& name) {
 
 std::vector<std::string> MemoryFileSystem::ListMatches(const std::string& directory,
                                                        std::string_view pattern) {
+  std::vector<std::string> names = ListOwnEntries(directory, {pattern});
+  for (std::string& name : names) name = ToUpperAscii(name);
+  return names;
+}
+
+std::vector<std::string> MemoryFileSystem::ListOwnEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns) {
   const std::string key = Key(directory);
   if (!key.empty() && directories_.count(key) == 0) throw Failure(kPathNotFound, directory);
   std::vector<std::string> names;
   for (const auto& [file_key, file] : files_) {
     if (DirectoryOf(file_key) != key || file.name.starts_with('.')) continue;
-    if (MatchesDosPattern(file.name, pattern)) names.push_back(ToUpperAscii(file.name));
+    for (std::string_view pattern : patterns) {
+      if (MatchesDosPattern(file.name, pattern)) {
+        names.push_back(file.name);
+        break;
+      }
+    }
   }
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });

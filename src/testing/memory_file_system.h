@@ -64,8 +64,12 @@ class MemoryFileSystem : public FileSystem {
                                           std::string_view pattern) override {
     return ListMatches(directory, pattern);
   }
+  // The names as created: one spelling of each, as the names are found in any letter case.
+  std::vector<std::string> ListOwnEntries(
+      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
-  std::unique_ptr<RecordSource> OpenRecords(const std::string& name) override;
+  using FileSystem::OpenRecords;
+  std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   bool FileExists(const std::string& name) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,17 +91,17 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 // Waits for the child for at most `timeout`: on a pidfd when the kernel has them, else by
 // looking every millisecond. False when it still runs.
-bool WaitFor(pid_t pid, int& status, std::chrono::milliseconds timeout) {
+bool WaitFor(pid_t pid, int& status, rusage& usage, std::chrono::milliseconds timeout) {
   int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd fd = {pidfd, POLLIN, 0};
     int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
     close(pidfd);
     if (ready <= 0) return false;
-    return waitpid(pid, &status, 0) == pid;
+    return wait4(pid, &status, 0, &usage) == pid;
   }
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -139,7 +140,8 @@ BinaryResult RunBinary(const BinaryRun& run) {
     if (pid == 0) RunChild(run, in, out, err, argv.data(), envp.data(), failures);
     if (pid > 0) {
       int status = 0;
-      if (!WaitFor(pid, status, run.timeout)) {
+      rusage usage{};
+      if (!WaitFor(pid, status, usage, run.timeout)) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
       } else if (WIFEXITED(status)) {
@@ -147,6 +149,7 @@ BinaryResult RunBinary(const BinaryRun& run) {
       } else if (WIFSIGNALED(status)) {
         result.exit_code = 1000 + WTERMSIG(status);
       }
+      result.peak_memory_kib = usage.ru_maxrss;
       result.out = ReadWhole(out);
       if (!run.errors_into_output) result.err = ReadWhole(err);
     }

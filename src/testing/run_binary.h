@@ -35,6 +35,10 @@ struct BinaryResult {
   int exit_code = -1;
   std::string out = {};  // standard output (with standard error when errors_into_output)
   std::string err = {};  // standard error, when kept apart
+  // The most memory the run held at once (its peak resident set), in KiB. What the test holds
+  // when it starts the run counts too (the run begins as a copy of it): compare runs with one
+  // another, or with a figure well above the test's own.
+  long peak_memory_kib = 0;
 };
 
 BinaryResult RunBinary(const BinaryRun& run);

@@ -68,5 +68,15 @@ TEST(RunBinaryTest, GivesTheInputAndKeepsOutputErrorsAndStatus) {
   EXPECT_EQ(RunBinary(in_directory).out, std::filesystem::canonical(temp.path()).string() + "\n");
 }
 
+TEST(RunBinaryTest, TellsTheRunsPeakMemory) {
+  constexpr long kMiB = 1024;
+  BinaryResult small = RunBinary(Shell("exit 0"));
+  EXPECT_EQ(small.exit_code, 0);
+  EXPECT_GT(small.peak_memory_kib, 0);
+  BinaryResult large = RunBinary(Shell("exec dd if=/dev/zero of=/dev/null bs=256M count=1"));
+  EXPECT_EQ(large.exit_code, 0) << large.err;
+  EXPECT_GT(large.peak_memory_kib, 256 * kMiB);
+}
+
 }  // namespace
 }  // namespace zota

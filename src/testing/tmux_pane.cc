@@ -122,7 +122,7 @@ std::vector<std::string> TmuxPane::Rows() const {
 std::string TmuxPane::RowWithColours(int row) const {
   std::string line = std::to_string(row - 1);
   std::string captured =
-      Tmux(std::string("capture-pane -p -e -t ") + kSession + " -S " + line + " -E " + line);
+      Tmux(std::string("capture-pane -p -e -N -t ") + kSession + " -S " + line + " -E " + line);
   if (!captured.empty() && captured.back() == '\n') captured.pop_back();
   return captured;
 }

@@ -32,7 +32,8 @@ class TmuxPane {
 
   // The rows of the pane, trailing blanks removed.
   std::vector<std::string> Rows() const;
-  // One row with tmux's escape sequences for its colours (capture-pane -e).
+  // One row with tmux's escape sequences for its colours (capture-pane -e), with the blanks at
+  // its end that were written there, so that their colours show too.
   std::string RowWithColours(int row) const;
 
   // Polls the screen until `holds` is true of its rows; false when the time ran out.

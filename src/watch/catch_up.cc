@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "calls/log_off_tally.h"
 #include "calls/tally_merge.h"
@@ -13,6 +12,7 @@
 #include "platform/ordered_pipeline.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
+#include "watch/directory_watch.h"
 
 namespace zota {
 
@@ -23,29 +23,35 @@ constexpr std::string_view kLastReadPattern = "SFMSG*.LMR";
 // each up (a name not there as written costs a listing by itself).
 constexpr std::size_t kLookupsBeforeListing = 8;
 
+// Up to this many conferences added to SFMCONF.DAT at once are read as conferences changed;
+// more, and every last-read file is read again: so what is kept stays small, however large the
+// file grows.
+constexpr int kConferencesAddedOneByOne = 16;
+
 // Above this many users, their tallies are merged on the run's workers.
 constexpr std::size_t kUsersBeforeThreads = 64;
 
-// "SFMSG03.LMR": the name a listing gives for conference 3's file.
-std::string LastReadListedName(int conference) { return LastReadFileBaseName(conference); }
-
-// The whole of a last-read file, into `buffer`; returns its length. Where the board's files are
-// all about as large as `expected`, one read takes it; a larger file is taken as records are.
+// The records of a last-read file up to the last user that can have a tally (what lies past it
+// is never read, whatever the file's size), into `buffer`; returns their length. Where the
+// board's files are all about as large as `expected`, one read takes them; a larger file is
+// taken as records are.
 std::size_t ReadLastReadFile(FileSystem& files, const std::string& name, std::size_t expected,
                              std::string& buffer) {
-  const std::size_t room = expected + kLastReadRecordLength;
+  constexpr std::size_t kMost = std::size_t{kHighestTallyUser} * kLastReadRecordLength;
+  const std::size_t room = std::min(expected + kLastReadRecordLength, kMost);
   if (buffer.size() < room) buffer.resize(room);
   const std::size_t got = files.ReadRecordsAt(name, 0, buffer.data(), room);
-  if (got < room) return got;
-  std::unique_ptr<RecordSource> file = files.OpenRecords(name);
+  if (got < room || room == kMost) return got;
+  std::unique_ptr<RecordSource> file = files.OpenRecords(name, kMost);
   buffer.resize(std::max<std::size_t>(buffer.size(), file->Size()));
   return file->ReadAt(0, buffer.data(), static_cast<std::size_t>(file->Size()));
 }
 
-// One user's tally merged from the old one and the pointers last read: the log-off's rule, but
-// for one point: a pointer that reads 0 or less leaves the line as it is.
-void MergeTally(const LastReadSnapshot& snapshot, std::int16_t user, std::string_view old_tally,
-                std::string& new_tally) {
+// One user's tally of a board of `conferences` merged from the old one and the pointers last
+// read: the log-off's rule, but for one point: a pointer that reads 0 or less leaves the line
+// as it is.
+void MergeTally(const LastReadSnapshot& snapshot, int conferences, std::int16_t user,
+                std::string_view old_tally, std::string& new_tally) {
   TallyMerge merge(old_tally, new_tally);
   const LastReadSnapshot::UserPointers pointers = snapshot.OfUser(user);
   const int count = snapshot.conference_count();
@@ -57,11 +63,14 @@ void MergeTally(const LastReadSnapshot& snapshot, std::int16_t user, std::string
       merge.Keep(c);
     }
   }
+  // Past the snapshot's conferences no last-read file has been seen: every pointer reads 0.
+  merge.KeepThrough(count + 1, conferences);
 }
 
 // One user's tally on its way: its old tally read, the new one merged from it on a worker.
 struct UserTally {
   std::int16_t user = 0;
+  std::string tally;  // its full name, as the caller directory spells it
   // The room the old tally is read into, kept from user to user.
   std::string old_tally;
   std::size_t length = 0;
@@ -103,48 +112,66 @@ bool CatchUp::ReadConferenceCount(RunContext& context) {
     if (failure.code() == kPathNotFound) return false;
     throw;
   }
-  for (int c = snapshot_.conference_count() + 1; c <= count; ++c) changed_conferences_.insert(c);
-  snapshot_.SetConferenceCount(count);
-  present_.resize(static_cast<std::size_t>(count), false);
+  if (count - conferences_ > kConferencesAddedOneByOne) {
+    all_changed_ = true;
+  } else {
+    for (int c = conferences_ + 1; c <= count; ++c) changed_conferences_.insert(c);
+  }
+  conferences_ = count;
+  present_.erase(present_.upper_bound(count), present_.end());
+  if (snapshot_.conference_count() > count) snapshot_.SetConferenceCount(count);
   conference_file_changed_ = false;
   return true;
 }
 
 void CatchUp::CheckPresence(RunContext& context) {
-  const int count = snapshot_.conference_count();
+  // The conferences to look up one by one; on a board of many, every one is found by listing.
   std::vector<int> wanted;
-  if (all_changed_) {
-    for (int c = 1; c <= count; ++c) wanted.push_back(c);
-  } else {
+  bool every = all_changed_ && conferences_ > static_cast<int>(kLookupsBeforeListing);
+  if (all_changed_ && !every) {
+    for (int c = 1; c <= conferences_; ++c) wanted.push_back(c);
+  } else if (!all_changed_) {
     for (int c : changed_conferences_) {
-      if (c <= count) wanted.push_back(c);
+      if (c <= conferences_) wanted.push_back(c);
     }
   }
-  if (wanted.size() <= kLookupsBeforeListing) {
+  auto mark = [&](int c, bool present) {
+    if (present) {
+      present_.insert(c);
+    } else {
+      present_.erase(c);
+    }
+  };
+  if (!every && wanted.size() <= kLookupsBeforeListing) {
     for (int c : wanted) {
-      present_[c - 1] = context.files.FileExists(LastReadFileName(last_read_directory_, c));
+      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c)));
     }
-    if (std::find(present_.begin(), present_.end(), true) != present_.end()) return;
-    wanted.clear();
-    for (int c = 1; c <= count; ++c) wanted.push_back(c);
+    every = present_.empty();
   }
-  // One listing; it also tells a missing directory (76) from one without the files.
-  std::vector<std::string> listed =
-      context.files.ListMatches(last_read_directory_, kLastReadPattern);
-  std::unordered_set<std::string> names(listed.begin(), listed.end());
-  for (int c : wanted) present_[c - 1] = names.count(LastReadListedName(c)) > 0;
+  if (every || wanted.size() > kLookupsBeforeListing) {
+    // One listing; it also tells a missing directory (76) from one without the files.
+    std::set<int> listed;
+    for (const std::string& name :
+         context.files.ListMatches(last_read_directory_, kLastReadPattern)) {
+      const int c = ConferenceOfLastReadName(name);
+      if (c >= 1 && c <= conferences_) listed.insert(c);
+    }
+    if (every) {
+      present_ = std::move(listed);
+    } else {
+      for (int c : wanted) mark(c, listed.count(c) > 0);
+    }
+  }
+  // The snapshot reaches the highest conference that has had a file since the count last fell:
+  // the board's later conferences read as 0 for every user without a column of their own.
+  if (!present_.empty() && *present_.rbegin() > snapshot_.conference_count()) {
+    snapshot_.SetConferenceCount(*present_.rbegin());
+  }
 }
 
-std::optional<std::set<std::int32_t>> CatchUp::SetAsideTallies(RunContext& context,
-                                                               std::size_t users) {
+std::optional<TallySpellings> CatchUp::ListedTallies(RunContext& context, std::size_t users) {
   if (users <= kLookupsBeforeListing) return std::nullopt;
-  std::set<std::int32_t> set_aside;
-  for (const std::string& name :
-       context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern)) {
-    double user = UserNumberOfTallyFile(name);
-    if (user >= 1 && user <= INT16_MAX) set_aside.insert(static_cast<std::int32_t>(user));
-  }
-  return set_aside;
+  return TallySpellings(ListTallyStore(context));
 }
 
 BoardState CatchUp::ReadConferences(RunContext& context) {
@@ -154,24 +181,21 @@ BoardState CatchUp::ReadConferences(RunContext& context) {
                                                          : BoardState::kConferenceDirectoryMissing;
   }
   // As the log-off: without conferences there is nothing to compare with.
-  if (snapshot_.conference_count() == 0) return BoardState::kNoConferences;
+  if (conferences_ == 0) return BoardState::kNoConferences;
   return BoardState::kReady;
 }
 
 BoardState CatchUp::ReadChangedFiles(RunContext& context, std::vector<bool>& changed) {
-  const int count = snapshot_.conference_count();
   try {
     CheckPresence(context);
-    if (std::find(present_.begin(), present_.end(), true) == present_.end()) {
-      return BoardState::kNoLastReadFile;
-    }
+    if (present_.empty()) return BoardState::kNoLastReadFile;
     // The files are taken into the snapshot a group at a time; what a failure stops before its
     // group is taken stays pending and is read again by the next catch-up.
     std::vector<std::string> buffers(LastReadSnapshot::kFilesAtOnce);
     std::vector<LastReadSnapshot::LastReadFile> group;
     std::size_t largest = 0;
-    for (int c = 1; c <= count; ++c) {
-      if (!present_[c - 1] || (!all_changed_ && changed_conferences_.count(c) == 0)) continue;
+    for (int c : present_) {
+      if (!all_changed_ && changed_conferences_.count(c) == 0) continue;
       std::string& buffer = buffers[group.size()];
       const std::size_t length = ReadLastReadFile(
           context.files, LastReadFileName(last_read_directory_, c), largest, buffer);
@@ -211,7 +235,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
   const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
   const auto users = static_cast<std::size_t>(
       std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
-  const std::optional<std::set<std::int32_t>> set_aside = SetAsideTallies(context, users);
+  const std::optional<TallySpellings> listed = ListedTallies(context, users);
   std::size_t next = 1;
   PipelineSteps<UserTally> steps;
   steps.fill = [&](UserTally& tally) {
@@ -220,11 +244,9 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
     tally.user = static_cast<std::int16_t>(next++);
     tally.failure.reset();
     try {
-      if (!set_aside || set_aside->count(tally.user) > 0) {
-        TakeBackSetAsideTally(context, tally.user);
-      }
-      tally.length =
-          ReadOldTallyInto(context, context.OwnFile(TallyFileName(tally.user)), tally.old_tally);
+      tally.tally = listed ? TakeBackSetAsideTally(context, listed->Find(tally.user))
+                           : TakeBackSetAsideTally(context, tally.user);
+      tally.length = ReadOldTallyInto(context, tally.tally, tally.old_tally);
     } catch (const Failure& failure) {
       tally.failure = failure;
     }
@@ -234,7 +256,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
     if (tally.failure) return;
     const std::string_view old_tally(tally.old_tally.data(), tally.length);
     try {
-      MergeTally(snapshot_, tally.user, old_tally, tally.new_tally);
+      MergeTally(snapshot_, conferences_, tally.user, old_tally, tally.new_tally);
       tally.differs = tally.new_tally != old_tally;
     } catch (const Failure& failure) {
       tally.failure = failure;
@@ -243,7 +265,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
   steps.finish = [&](UserTally& tally) {
     if (!tally.failure && tally.differs) {
       try {
-        PutNewTally(context, tally.user, tally.new_tally);
+        PutNewTally(context, tally.user, tally.tally, tally.new_tally);
         result.replaced.push_back(tally.user);
       } catch (const Failure& failure) {
         tally.failure = failure;

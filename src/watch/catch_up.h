@@ -11,6 +11,7 @@
 
 #include "context/run_context.h"
 #include "platform/failure.h"
+#include "store/tally_listing.h"
 #include "watch/last_read_snapshot.h"
 
 namespace zota {
@@ -58,15 +59,15 @@ class CatchUp {
   const std::string& last_read_directory() const { return last_read_directory_; }
 
  private:
-  // Reads the conference count when SFMCONF.DAT changed; conferences that came in are marked.
-  // False when the conference directory is missing.
+  // Reads the conference count when SFMCONF.DAT changed; conferences that came in are marked
+  // (every one, when many came in). False when the conference directory is missing.
   bool ReadConferenceCount(RunContext& context);
-  // Which changed conferences have a last-read file now; kLastReadDirectoryMissing is raised
-  // as Failure 76.
+  // Which changed conferences have a last-read file now, and the snapshot's conferences up to
+  // the highest of them; kLastReadDirectoryMissing is raised as Failure 76.
   void CheckPresence(RunContext& context);
-  // For many users, the ones with a ZOTAu.TMP, from one listing of the caller directory; for
-  // a few, nullopt: each is looked up by itself.
-  std::optional<std::set<std::int32_t>> SetAsideTallies(RunContext& context, std::size_t users);
+  // For many users, the names of the tallies and set-aside tallies as they stand, from one
+  // listing of the caller directory; for a few, nothing (each is looked up by itself).
+  std::optional<TallySpellings> ListedTallies(RunContext& context, std::size_t users);
   // The steps of Run, in its order. The conference count, and whether the board has
   // conferences to compare.
   BoardState ReadConferences(RunContext& context);
@@ -88,7 +89,8 @@ class CatchUp {
   bool all_changed_ = true;
   std::set<int> changed_conferences_;
   std::set<std::int32_t> retry_users_;
-  std::vector<bool> present_;  // [conference - 1]: its last-read file exists
+  int conferences_ = 0;    // the board's conference count, as last read
+  std::set<int> present_;  // the conferences whose last-read file exists
 };
 
 }  // namespace zota

@@ -215,6 +215,32 @@ TEST(CatchUpTest, FollowsTheLogOffRuleButLeavesALineWhosePointerReadsZero) {
   }
 }
 
+// A tally in another letter case is the user's tally, replaced under its name: found user by
+// user for a few users, from one listing of the caller directory for many.
+TEST(CatchUpTest, ReplacesEachTallyUnderTheSpellingItStandsUnder) {
+  for (int users : {2, 12}) {
+    SCOPED_TRACE(users);
+    BoardAndTallies b;
+    b.board_.SetConferences({"One"});
+    b.board_.SetLastRead(1, std::vector<std::int32_t>(users, 10));
+    std::map<std::string, std::string> expected;
+    for (int user = 1; user <= users; ++user) {
+      const std::string name = (user % 2 == 0 ? "zota" : "Zota") + std::to_string(user) +
+                               (user % 2 == 0 ? ".dat" : ".Dat");
+      WriteNativeFile(b.caller_dir_ + "/" + name, user == 1 ? "1: 1 ; 1 \r\n" : "1: 5 ; 5 \r\n");
+      expected[name] = "1: 5 ; 10 \r\n";
+    }
+    // Set aside by a stopped walk, beside the tally: the newer, taken back first.
+    WriteNativeFile(b.caller_dir_ + "/ZOTA1.TMP", "1: 5 ; 5 \r\n");
+    CatchUp catch_up(b.board_dir_, b.board_dir_);
+    CatchUpResult result = catch_up.Run(b.context_);
+    EXPECT_EQ(result.state, BoardState::kReady);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.replaced.size(), static_cast<std::size_t>(users));
+    EXPECT_EQ(b.Tallies(), expected);
+  }
+}
+
 // The board without what a catch-up needs: nothing is read as zeros and no tally changes.
 TEST(CatchUpTest, WaitsForABoardWithoutLastReadFilesOrConferences) {
   BoardAndTallies b;
@@ -285,6 +311,38 @@ TEST(CatchUpTest, ConferenceAddedIsReadForEveryUser) {
   catch_up.ConferenceFileChanged();
   EXPECT_EQ(catch_up.Run(b.context_).replaced, std::vector<std::int32_t>{2});
   EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 "}));
+}
+
+// Many conferences added at once are read for every user too; a conference without a last-read
+// file keeps its lines, past the last one with a file as well, and one that gets a file is read
+// from then on.
+TEST(CatchUpTest, ConferencesWithoutAFileKeepTheirLinesTillOneComes) {
+  BoardAndTallies b;
+  b.board_.SetConferences({"One"});
+  b.board_.SetLastRead(1, {5, 6});
+  b.SetTally(1, Lines({"1: 5 ; 5 ", "3: 2 ; 4 ", "30: 7 ; 9 ", "41: 1 ; 1 "}));
+  CatchUp catch_up(b.board_dir_, b.board_dir_);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  // The old lines past the board's one conference went, as in a log-off.
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 5 "}));
+
+  b.SetTally(1, Lines({"1: 5 ; 5 ", "3: 2 ; 4 ", "30: 7 ; 9 ", "41: 1 ; 1 "}));
+  b.board_.SetConferences(std::vector<std::string>(40, "Conference"));
+  b.board_.SetLastRead(2, {0, 8});
+  b.board_.SetPointer(1, 1, 6);
+  catch_up.ConferenceFileChanged();
+  catch_up.LastReadFileChanged(1);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 6 ", "3: 2 ; 4 ", "30: 7 ; 9 "}));
+  EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 "}));
+
+  b.board_.SetLastRead(30, {12, 0, 0});
+  b.board_.SetLastRead(35, {0, 3});
+  catch_up.LastReadFileChanged(30);
+  catch_up.LastReadFileChanged(35);
+  EXPECT_EQ(catch_up.Run(b.context_).replaced, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(b.Tallies().at("ZOTA1.DAT"), Lines({"1: 5 ; 6 ", "3: 2 ; 4 ", "30: 7 ; 12 "}));
+  EXPECT_EQ(b.Tallies().at("ZOTA2.DAT"), Lines({"1: 6 ; 6 ", "2: 8 ; 8 ", "35: 3 ; 3 "}));
 }
 
 // On a random board whose pointers move but never go to 0, each catch-up leaves every tally as

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "host/host_file.h"
@@ -67,12 +69,14 @@ int ConferenceOfLastReadName(std::string_view name) {
   }
   std::string_view digits = std::string_view(upper).substr(
       kPrefix.size(), upper.size() - kPrefix.size() - kSuffix.size());
-  if (digits.size() > 9) return 0;
-  int conference = 0;
+  if (digits.size() > 10) return 0;
+  std::int64_t number = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return 0;
-    conference = conference * 10 + (c - '0');
+    number = number * 10 + (c - '0');
   }
+  if (number > INT_MAX) return 0;
+  const auto conference = static_cast<int>(number);
   // Only the name the board's file for that conference has: SFMSG03.LMR, not SFMSG3.LMR.
   if (conference < 1 || LastReadFileSuffix(conference) != "\\" + upper) return 0;
   return conference;

@@ -87,6 +87,14 @@ class FailingForAWhile : public CountingFileSystem {
     }
     return CountingFileSystem::CreateNewFile(name);
   }
+  std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
+                                                  const std::string& replaced) override {
+    if (disk_full_) {
+      disk_full_ = false;
+      throw Failure(kDiskFull, name);
+    }
+    return CountingFileSystem::CreateReplacement(name, replaced);
+  }
 
  private:
   int refused_locks_;
