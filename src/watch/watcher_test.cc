@@ -101,6 +101,22 @@ class FailingForAWhile : public CountingFileSystem {
   bool disk_full_;
 };
 
+// The file layer, telling when a run has looked for the last-read files and found their
+// directory missing.
+class MissingDirectorySeen : public PosixFileSystem {
+ public:
+  std::vector<std::string> ListMatches(const std::string& directory,
+                                       std::string_view pattern) override {
+    try {
+      return PosixFileSystem::ListMatches(directory, pattern);
+    } catch (const Failure& failure) {
+      if (failure.code() == kPathNotFound) seen = true;
+      throw;
+    }
+  }
+  std::atomic<bool> seen{false};
+};
+
 class WatcherTest : public ZotaFixture {
  protected:
   WatcherTest() {
@@ -234,9 +250,12 @@ TEST_F(WatcherTest, InotifyRefusingLaterIsSaidOnceAndTriedLessOften) {
     }
     return inotify_add_watch(fd, path, mask);
   };
-  WatcherThread watcher(context_, watching_, inotify);
-  // The last-read directory is found missing before the conference directory is watched.
-  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return calls >= 1; }));
+  MissingDirectorySeen files;
+  RunContext context{files, screen_, keyboard_, clock_, threads_, caller_dir_};
+  WatcherThread watcher(context, watching_, inotify);
+  // The last-read directory is found missing by the first catch-up, once the conference
+  // directory is watched; it comes back only then, however slow the watcher's start.
+  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return files.seen.load(); }));
   std::filesystem::rename(lmr + ".away", lmr);
   EXPECT_EQ(AwaitTally(), "1: 5 ; 5 \r\n");
   EXPECT_EQ(watcher.Stop(), 0);
