@@ -112,9 +112,9 @@ void Core::Give(int step, std::size_t index) {
     WorkOnNext();
     return;
   }
-  // Seen after `given` is raised: a worker going to sleep counts itself before it looks for
-  // work, so either it sees this item or it is woken here.
-  if (sleeping_workers_.load() > 0) work_signal_.WakeOne();
+  // Seen after `given` is raised: a worker that stops looking for work counts itself asleep
+  // before it looks a last time, so either it sees this item or it is woken here.
+  if (spinning_workers_.load() == 0 && sleeping_workers_.load() > 0) work_signal_.WakeOne();
 }
 
 void Core::AwaitStep(std::size_t index, int steps_done) {
@@ -166,19 +166,25 @@ void Core::RunWorker() {
     }
     return true;
   };
-  int spins = 0;
   while (!stopping_.load(std::memory_order_relaxed)) {
-    if (WorkOnNext()) {
-      spins = 0;
-      continue;
+    if (WorkOnNext()) continue;
+    // Nothing to do: the spinner looks for a while, any other worker sleeps at once.
+    const bool spinner = spinning_workers_.fetch_add(1) == 0;
+    if (spinner) {
+      for (int spins = 0; spins < kSpins && idle() && !stopping_.load(std::memory_order_relaxed);
+           ++spins) {
+        SpinPause();
+      }
+      if (!idle()) {
+        spinning_workers_.fetch_sub(1);
+        // Another worker takes over the looking while this one works: more may have come.
+        if (sleeping_workers_.load() > 0) work_signal_.WakeOne();
+        continue;
+      }
     }
-    if (++spins < kSpins) {
-      SpinPause();
-      continue;
-    }
-    spins = 0;
     const std::uint32_t seen = work_signal_.Current();
     sleeping_workers_.fetch_add(1);
+    spinning_workers_.fetch_sub(1);
     if (!stopping_.load() && idle()) work_signal_.Wait(seen);
     sleeping_workers_.fetch_sub(1);
   }

@@ -108,6 +108,9 @@ class Core {
   std::size_t failing_ = kNone;  // the item whose failure is known; nothing after it goes on
   std::atomic<bool> stopping_{false};
   // Sleeping and waking: the workers asleep on work_signal_, the run's thread on done_signal_.
+  // One idle worker at most looks for work before it sleeps (the spinner), so that the run's
+  // thread seldom has to wake one, and idle workers cost the machine one processor at most.
+  std::atomic<int> spinning_workers_{0};
   std::atomic<int> sleeping_workers_{0};
   WakeWord work_signal_;
   std::atomic<bool> caller_waiting_{false};
