@@ -24,7 +24,7 @@ namespace zota {
 // larger file than most. Few enough that what the items hold (a tally's content and its new
 // lines, a run of users' pointers) stays small however large the board. The same at any number
 // of workers, so that the run's file calls come in the same order at any number.
-constexpr std::size_t kPipelineWindow = 4 * kMostWorkers;
+constexpr std::size_t kPipelineWindow = std::size_t{4} * kMostWorkers;
 
 // What is done with each item. All but the work steps run on the run's thread, item after item
 // in the order filled; fill is given the item's room as the previous item that used it left
