@@ -80,8 +80,11 @@ TEST(TerminalDisplayTest, ColoursAndGlyphs) {
 // go out with no colour sequence, and the terminal's colours are put back only once the display
 // has changed them.
 TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
+  // No change is drawn before the flush, however long the machine has been up (the display's
+  // first look at the clock measures from the clock's start).
+  constexpr hours kNeverDue(24 * 365 * 100);
   std::string out;
-  TerminalDisplay display(OutputSink(out), hours(1));
+  TerminalDisplay display(OutputSink(out), kNeverDue);
   Screen screen;
   screen.SetDisplay(&display);
   screen.SetStartColours();
@@ -99,7 +102,7 @@ TEST(TerminalDisplayTest, TheStartColoursSendNoColourOfTheirOwn) {
   EXPECT_EQ(out, expected);
 
   out.clear();
-  TerminalDisplay mixed(OutputSink(out), hours(1));
+  TerminalDisplay mixed(OutputSink(out), kNeverDue);
   screen = Screen();
   screen.SetDisplay(&mixed);
   screen.SetStartColours();

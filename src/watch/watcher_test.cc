@@ -12,7 +12,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/counting_file_system.h"
@@ -101,20 +103,27 @@ class FailingForAWhile : public CountingFileSystem {
   bool disk_full_;
 };
 
-// The file layer, telling when a run has looked for the last-read files and found their
-// directory missing.
-class MissingDirectorySeen : public PosixFileSystem {
+// The file layer of a watcher's run that tells when the run has found a directory missing by
+// listing it, so that a test can bring it back only once the watcher has seen it gone.
+class SeeingAMissingDirectory : public CountingFileSystem {
  public:
+  SeeingAMissingDirectory(FileSystem& base, std::string directory)
+      : CountingFileSystem(base), directory_(std::move(directory)) {}
+
   std::vector<std::string> ListMatches(const std::string& directory,
                                        std::string_view pattern) override {
     try {
-      return PosixFileSystem::ListMatches(directory, pattern);
-    } catch (const Failure& failure) {
-      if (failure.code() == kPathNotFound) seen = true;
+      return CountingFileSystem::ListMatches(directory, pattern);
+    } catch (const Failure&) {
+      if (directory == directory_) seen_ = true;
       throw;
     }
   }
-  std::atomic<bool> seen{false};
+  bool seen() const { return seen_; }
+
+ private:
+  const std::string directory_;
+  std::atomic<bool> seen_{false};
 };
 
 class WatcherTest : public ZotaFixture {
@@ -250,12 +259,11 @@ TEST_F(WatcherTest, InotifyRefusingLaterIsSaidOnceAndTriedLessOften) {
     }
     return inotify_add_watch(fd, path, mask);
   };
-  MissingDirectorySeen files;
+  SeeingAMissingDirectory files(files_, lmr);
   RunContext context{files, screen_, keyboard_, clock_, threads_, caller_dir_};
   WatcherThread watcher(context, watching_, inotify);
-  // The last-read directory is found missing by the first catch-up, once the conference
-  // directory is watched; it comes back only then, however slow the watcher's start.
-  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return files.seen.load(); }));
+  // Back once the start-up catch-up has found it missing.
+  ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return files.seen(); }));
   std::filesystem::rename(lmr + ".away", lmr);
   EXPECT_EQ(AwaitTally(), "1: 5 ; 5 \r\n");
   EXPECT_EQ(watcher.Stop(), 0);
