@@ -23,7 +23,7 @@ namespace {
 // only: a missing one then costs no listing of a caller directory of thousands of tally files.
 // Another run (a log-off on another node) may delete the same file a moment before.
 void DeleteIfPresent(FileSystem& files, const std::string& name) {
-  if (!files.FileExistsInCommonCase(name)) return;
+  if (!files.FileExists(name, Spellings::kCommon)) return;
   try {
     files.Delete(name);
   } catch (const Failure& failure) {
@@ -74,7 +74,7 @@ int ShowUserDataNotFound(RunContext& context, const Failure& failure) {
 std::string TakeBackSetAsideTally(RunContext& context, const UserTallyNames& names) {
   if (!names.set_aside_exists) return context.OwnFile(names.tally);
   return context.OwnFile(
-      TakeBackLeftoverTally(context, names.set_aside, names.tally_exists ? names.tally : ""));
+      PutSetAsideTallyBack(context, names.set_aside, names.tally_exists ? names.tally : ""));
 }
 
 std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
@@ -82,19 +82,12 @@ std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 }
 
 // A user without a tally file starts from an empty one.
-std::size_t ReadOldTallyInto(RunContext& context, const std::string& tally, std::string& buffer) {
-  if (!context.files.FileExistsInCommonCase(tally)) return 0;
-  return context.files.ReadOwnFileInto(tally, buffer);
+std::size_t ReadOldTally(RunContext& context, const std::string& tally, std::string& buffer) {
+  if (!context.files.FileExists(tally, Spellings::kCommon)) return 0;
+  return context.files.ReadFileInto(tally, Links::kRefuse, buffer).size;
 }
 
-std::string ReadOldTally(RunContext& context, const std::string& tally) {
-  std::string content;
-  content.resize(ReadOldTallyInto(context, tally, content));
-  return content;
-}
-
-// The new tally takes the old one's place in one atomic rename, from a working file that no
-// walk matches and that is durable before the rename, so the tally is always whole: old or new.
+// The tally file protocol's working file (store/tally_file_name.h), synced before its rename.
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& tally,
                  const std::string& new_tally) {
   if (new_tally.empty()) {
@@ -156,7 +149,8 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
   screen.Print("Updating.");
   screen.SetColor(kConsoleText, kBlack);
 
-  const std::string old_tally = ReadOldTally(context, tally);
+  std::string old_tally;
+  old_tally.resize(ReadOldTally(context, tally, old_tally));
   std::string new_tally;
   TallyMerge merge(old_tally, new_tally);
   for (int conference = 1; conference <= conferences; ++conference) {

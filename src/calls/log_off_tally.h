@@ -20,17 +20,15 @@ int RunLogOffTally(RunContext& context, std::string_view switch_rest,
 // outside it.
 
 // Gives a ZOTAu.TMP that an interrupted walk left its .DAT name back (it is the newer, unless
-// TemporaryTallyWins says otherwise). Returns the full name of the user's tally afterwards, as
+// SetAsideTallyWins says otherwise). Returns the full name of the user's tally afterwards, as
 // the caller directory spells it (Zota7.Dat), else as ZOTA forms it: the name to read the old
 // tally from and to put the new one under. The tally is found in any spelling (FindUserTally,
 // one listing of the caller directory at most), or as `names` gives it.
 std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user);
 std::string TakeBackSetAsideTally(RunContext& context, const UserTallyNames& names);
-// The content of the tally file `tally` (a full name), empty when there is none.
-std::string ReadOldTally(RunContext& context, const std::string& tally);
-// ReadOldTally into `buffer`, as FileSystem::ReadOwnFileInto: the content is the first bytes of
-// `buffer`, as many as returned.
-std::size_t ReadOldTallyInto(RunContext& context, const std::string& tally, std::string& buffer);
+// Reads the tally file `tally` (a full name) into `buffer`, as FileSystem::ReadFileInto: the
+// content is the first bytes of `buffer`, as many as returned; none when there is no such file.
+std::size_t ReadOldTally(RunContext& context, const std::string& tally, std::string& buffer);
 // Replaces the user's tally `tally` (a full name, as TakeBackSetAsideTally gives it) by
 // `new_tally` in one atomic rename (deletes it when empty).
 void PutNewTally(RunContext& context, std::int16_t user, const std::string& tally,

@@ -13,6 +13,7 @@
 
 #include "console/line_display.h"
 #include "console/terminal_display.h"
+#include "platform/exit_status.h"
 #include "platform/terminal_keyboard.h"
 
 namespace zota {
@@ -23,8 +24,6 @@ constexpr int kOutputFd = 1;
 constexpr int kErrorFd = 2;
 constexpr int kInputFd = 0;
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
-// The exit code of a run that a signal ended part-way.
-constexpr int kInterruptedExitCode = 255;
 
 // What a signal handler must put back and say. A handler can reach nothing but static storage,
 // so this is the one piece of process-wide state; each part is filled before the flag that
@@ -69,7 +68,7 @@ extern "C" void RestoreAndEnd(int signal_number) {
     if (on_signal.partial_line) WriteAll(kOutputFd, "\n", 1);
     WriteAll(kOutputFd, on_signal.notice, on_signal.notice_length);
     WriteAll(kErrorFd, on_signal.error_notice, on_signal.error_notice_length);
-    ::_exit(kInterruptedExitCode);
+    ::_exit(kExitInterrupted);
   }
   // The handler was reset to the default on entry: the signal ends the process as it would have.
   ::raise(signal_number);

@@ -27,7 +27,7 @@ Configuration ReadConfiguration(RunContext& context) {
 
 Configuration ReadConfiguration(RunContext& context, ConfigurationFile& file) {
   file = ConfigurationFile{JoinName(CurrentDirectoryPath(context), kConfigurationFile), {}};
-  TextReader reader(WithDosLineEnds(context.files.ReadFile(file.name)), file.name);
+  TextReader reader(WithDosLineEnds(context.files.ReadFile(file.name, Links::kFollow)), file.name);
   // Item 2 is never used; reading it at double precision keeps a stray large value from
   // stopping every run with an overflow.
   static constexpr ItemKind kKinds[kConfigurationItems] = {ItemKind::kText, ItemKind::kDouble,

@@ -1,5 +1,7 @@
 #include "driver/linux_options.h"
 
+#include "platform/exit_status.h"
+
 namespace zota {
 
 namespace {
@@ -31,7 +33,7 @@ constexpr std::string_view kHelp =
     "The manual: man zota (zota.1 beside the sources), and README.md.\n";
 
 LinuxOptionAnswer Refuse(const std::string& problem) {
-  return {2, "", "zota: " + problem + "\n" + std::string(kUsage)};
+  return {kExitBadCommandLine, "", "zota: " + problem + "\n" + std::string(kUsage)};
 }
 
 }  // namespace
@@ -44,8 +46,8 @@ std::optional<LinuxOptionAnswer> AnswerLinuxOptions(const std::vector<std::strin
   bool help = option == "--help" || option == "-h";
   if (!help && option != "--version") return Refuse("unknown option '" + option + "'");
   if (arguments.size() > 1) return Refuse(option + " takes no further arguments");
-  if (help) return LinuxOptionAnswer{0, std::string(kUsage) + std::string(kHelp), ""};
-  return LinuxOptionAnswer{0, "zota " + std::string(Version()) + "\n", ""};
+  if (help) return LinuxOptionAnswer{kExitDone, std::string(kUsage) + std::string(kHelp), ""};
+  return LinuxOptionAnswer{kExitDone, "zota " + std::string(Version()) + "\n", ""};
 }
 
 }  // namespace zota

@@ -129,7 +129,7 @@ bool IsWorkingFile(const std::string& name) { return name.ends_with(".WRK"); }
 
 TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
   const auto none = [](LinkedStore&) {};
-  // User 2's tally left under its temporary name by a killed walk.
+  // User 2's tally left set aside by a killed walk.
   const auto set_aside = [](LinkedStore& s) { fs::rename(s.Own("ZOTA2.DAT"), s.Own("ZOTA2.TMP")); };
   const auto failing_conference = [](LinkedStore& s) {
     fs::remove(s.board_.LastReadPath(1));

@@ -12,6 +12,7 @@
 #include "driver/title.h"
 #include "maint/reset.h"
 #include "maint/setup.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "stats/conference_tables.h"
 #include "stats/statistics.h"
@@ -64,7 +65,7 @@ int ShowFailureReport(RunContext& context, const Failure& failure,
   WaitForKey(screen, context.keyboard);
   context.TellStandardError(failure.ReportLine());
   if (hint) context.TellStandardError(hint->Line());
-  return 255;
+  return kExitFailed;
 }
 
 // From here a signal leaves work half done that the same switch, run again, finishes.

@@ -10,6 +10,7 @@
 #include "driver/linux_options.h"
 #include "driver/program.h"
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "platform/posix_file_system.h"
 #include "platform/threads.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
-// The exit code of a run that did not finish.
-constexpr int kFailed = 255;
 
 int Run(const std::vector<std::string>& arguments) {
   // The run's threads end with it, after the file layer that hands them work.
@@ -56,5 +55,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     zota::OutputSink(kStandardError).Write("zota: the run ended on an unknown error\n");
   }
-  return kFailed;
+  return zota::kExitFailed;
 }

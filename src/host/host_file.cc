@@ -123,7 +123,7 @@ void RequireLastReadFiles(FileSystem& files, const std::string& last_read_direct
   if (files.ReadRecordsAt(first, 0, &byte, 1) > 0) return;
   std::vector<std::string> names;
   try {
-    names = files.ListMatches(last_read_directory, "SFMSG*.LMR");
+    names = files.ListMatches(last_read_directory, "SFMSG*.LMR", Links::kFollow);
   } catch (const Failure& failure) {
     throw Failure(failure.code(), first);
   }

@@ -64,7 +64,7 @@ TEST_F(ResetTest, FortyLinesStayFortyInOrder) {
   EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "");
 }
 
-TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndLeftoversBack) {
+TEST_F(ResetTest, ThreeFilesThreeScreenLinesAndSetAsideTalliesBack) {
   WriteOwn("ZOTA10.DAT", "1: 1 ; 2 \r\n");
   WriteOwn("ZOTA2.DAT", "1: 3 ; 4 \r\n");
   WriteOwn("ZOTA1.DAT", "1: 5 ; 6 \r\n");

@@ -67,10 +67,8 @@ std::vector<OpenConference> OpenBlock(RunContext& context, const std::string& la
   return block;
 }
 
-// The old tallies whose names are spelled otherwise than ZOTA spells them (Zota7.Dat), by the
-// name in capitals: a new tally replaces such a one under its spelling. Mostly empty.
-using OtherSpellings = std::unordered_map<std::string, std::string>;
-
+// The old tallies spelled otherwise than ZOTA spells them: a new tally replaces such a one under
+// its spelling.
 OtherSpellings OtherSpellingsOf(const std::vector<std::string>& old_tallies) {
   OtherSpellings spellings;
   for (const std::string& name : old_tallies) {
@@ -78,24 +76,6 @@ OtherSpellings OtherSpellingsOf(const std::vector<std::string>& old_tallies) {
     if (upper != name) spellings.emplace(std::move(upper), name);
   }
   return spellings;
-}
-
-// The new tallies of a batch, durable, take their .DAT names; an old tally of the same user is
-// replaced in the same step, under the name it has, so each user has one tally file, the old or
-// the new one, at any moment.
-void PutInPlace(RunContext& context, WorkingBatch& batch, const OtherSpellings& spellings,
-                std::vector<bool>& made) {
-  if (batch.empty()) return;
-  batch.MakeDurable();
-  for (const std::string& name : batch.names()) {
-    auto spelled = spellings.find(name);
-    context.files.Replace(context.OwnFile(WorkingName(name)),
-                          context.OwnFile(spelled == spellings.end() ? name : spelled->second));
-    auto user = static_cast<std::size_t>(UserNumberOfTallyFile(name));
-    if (user >= made.size()) made.resize(user + 1, false);
-    made[user] = true;
-  }
-  batch.Clear();
 }
 
 // Users whose lines one worker forms: up to 16, fewer where the block has many conferences,
@@ -111,8 +91,7 @@ constexpr std::int64_t kRunsPerRead = 8;
 // more, the files are whole only after the last block, and the caller puts them in place. The
 // lines of a run of users are formed on the run's workers.
 void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
-                WorkingBatch& batch, const OtherSpellings& spellings, std::vector<bool>& started,
-                std::vector<bool>& made) {
+                WorkingBatch& batch, const OtherSpellings& spellings, std::vector<bool>& started) {
   std::int64_t users = 0;
   std::vector<std::int32_t> numbers;
   numbers.reserve(block.size());
@@ -164,7 +143,7 @@ void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool on
         batch.Write(name, lines);
         started[index] = true;
       }
-      if (only_block && batch.Full()) PutInPlace(context, batch, spellings, made);
+      if (only_block && batch.Full()) batch.PutInPlaceOfTallies(spellings);
     }
   };
   RunInOrder(context.threads, context.threads.workers(), steps);
@@ -189,7 +168,7 @@ void DeleteTalliesNotMade(RunContext& context, const std::vector<std::string>& o
 int SetupTallyFiles(RunContext& context, const std::string& conference_directory,
                     const std::string& last_read_directory) {
   Screen& screen = context.screen;
-  // A tally that a killed walk left under its temporary name is an old tally too: kept, it would
+  // A tally that a killed walk left set aside is an old tally too: kept, it would
   // later come back over the new one. Both are listed before anything changes, so that a link
   // named like either ends the run here.
   const TallyListing asked_about = ListTallyStore(context);
@@ -220,25 +199,25 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
   // it is a setup not finished (the reports refuse it), one with it is whole. A missing one is
   // no reason to stop.
   if (date_exists) context.files.Delete(context.OwnFile(kResetDateFile));
-  // A tally set aside under its temporary name is taken back first, so that every user's old
+  // A set-aside tally is taken back first, so that every user's old
   // tally is under its .DAT name, where the new one replaces it in one step.
-  TakeBackLeftoverTallies(context, listing);
+  PutSetAsideTalliesBack(context, listing);
   const std::vector<std::string>& old_tallies = listing.tallies;
   const OtherSpellings spellings = OtherSpellingsOf(old_tallies);
 
   const std::int64_t count = ConferenceCount(context.files, conference_directory);
   WorkingBatch batch(context);
-  std::vector<bool> started;  // by user number: a working file written
-  std::vector<bool> made;     // by user number: a new tally put in place
+  // By user number: a working file written, and so, once every batch is in place, a new tally.
+  std::vector<bool> made;
   try {
     for (std::int64_t first = 1; first <= count; first += kConferencesPerBlock) {
       std::int64_t last = std::min(count, first + kConferencesPerBlock - 1);
       std::vector<OpenConference> block =
           OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
                     static_cast<std::int32_t>(last));
-      WriteBlock(context, block, count <= kConferencesPerBlock, batch, spellings, started, made);
+      WriteBlock(context, block, count <= kConferencesPerBlock, batch, spellings, made);
     }
-    PutInPlace(context, batch, spellings, made);
+    batch.PutInPlaceOfTallies(spellings);
   } catch (const Failure&) {
     batch.Abandon();
     throw;

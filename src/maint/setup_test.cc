@@ -136,7 +136,7 @@ TEST_F(SetupTest, AnswersToTheQuestion) {
   }
 }
 
-TEST_F(SetupTest, ATallyLeftUnderItsTemporaryNameIsAnOldTallyToo) {
+TEST_F(SetupTest, ASetAsideTallyIsAnOldTallyToo) {
   // Kept beside the new tallies, it would come back over ZOTA2.DAT at user 2's next log-off.
   MakeSmallBoard();
   for (const char* keys : {"n\r", "y\r"}) {

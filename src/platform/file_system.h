@@ -19,18 +19,20 @@ namespace zota {
 // A created file takes its last component as formed. Every call raises a Failure (with the
 // failure code mapped from the OS, and the name as given) when it cannot do its work.
 //
-// Symbolic links. ReadFile, AppendFile and the record reads follow them: the board's files,
-// ZOTA.CFG and the report file may be links, as sysops place them. Every other call serves the
-// program's own files in the caller directory and never follows a link in place of the file:
-// whoever can write that directory could otherwise have a run write, as the user it runs as,
-// any file a link names. Such a call raises LinkRefused naming the link and leaves the link and
-// what it names alone; ListMatches lists a link as it stands, and CreateNewFile and Delete
-// remove a link itself, by its name.
+// Symbolic links. The calls that may meet a file of the board or of the sysop take the policy
+// as an argument (Links): the board's files, ZOTA.CFG and the report file may be links, as sysops
+// place them, and are used with Links::kFollow. The program's own files in the caller directory
+// are used with Links::kRefuse, and every call without the argument serves only them: none
+// follows a link in place of the file, since whoever can write that directory could otherwise
+// have a run write, as the user it runs as, any file a link names. Such a call raises
+// LinkRefused naming the link and leaves the link and what it names alone; a listing with
+// Links::kFollow lists a link as it stands, and CreateNewFile and Delete remove a link itself,
+// by its name. The record reads always follow links: they serve the board's files alone.
 //
 // Hard links. A file the program writes is never written through another name of it (a link
 // made by hand, a backup made with `cp -al`): working files are made anew, files are replaced
-// by a rename, and AppendOwnWhole appends to a copy where the file has other names. A file that
-// is only read, locked or replaced is used whatever its number of links.
+// by a rename, and AppendWhole with Links::kRefuse appends to a copy where the file has other
+// names. A file that is only read, locked or replaced is used whatever its number of links.
 //
 // Modes. A file that replaces another takes over the other's permission bits, and its owner
 // and group where the run may give them (WritableFile::TakeAttributes); a new file follows the
@@ -41,6 +43,26 @@ struct FileAttributes {
   std::uint32_t mode = 0;  // the permission bits (no set-id or sticky bits)
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+};
+
+// How a call meets a symbolic link where the file should be.
+enum class Links {
+  kFollow,  // uses the file the link names (a listing lists the link as it stands)
+  kRefuse,  // raises LinkRefused naming it
+};
+
+// How the last component of a name is looked for when it is not there as written: in upper
+// and in lower case always, in any other spelling only with kAll. Looking for any other spelling
+// lists the whole directory, which a file about to be created must not cost: the walks create
+// one per tally file, and listing a directory of 10,000 files takes milliseconds.
+enum class Spellings { kAll, kCommon };
+
+// What ReadFileInto read.
+struct FileRead {
+  std::size_t size = 0;  // the content is the first `size` bytes of the buffer
+  // The file's, for the TakeAttributes of a file written to replace it, without another look at
+  // it; nullopt from a file layer without modes.
+  std::optional<FileAttributes> attributes;
 };
 
 // A file open for sequential writing. Writes may be buffered until Sync or Close.
@@ -88,43 +110,20 @@ class FileSystem {
 
   // The whole content of a file. 53 (kFileNotFound) when it is missing, 76 (kPathNotFound) when its
   // directory is.
-  virtual std::string ReadFile(const std::string& name) = 0;
+  std::string ReadFile(const std::string& name, Links links) {
+    std::string content;
+    content.resize(ReadFileInto(name, links, content).size);
+    return content;
+  }
+  // ReadFile into `buffer`, for a caller that reads many files one after another: the buffer is
+  // grown when the file needs more room and never shrunk, so that one allocation serves file
+  // after file.
+  virtual FileRead ReadFileInto(const std::string& name, Links links, std::string& buffer) = 0;
   // Creates the file, or empties it when it exists.
   virtual std::unique_ptr<WritableFile> CreateFile(const std::string& name) = 0;
   // Opens for appending, creating a missing file. When a Ctrl-Z stands among the last 128
   // bytes, writing starts at the first such Ctrl-Z (it and what follows are overwritten).
-  virtual std::unique_ptr<WritableFile> AppendFile(const std::string& name) = 0;
-  // ReadFile and AppendFile for the program's own files: a symbolic link where the file should
-  // be (also one naming nothing) raises LinkRefused. ListOwnMatches is ListMatches raising
-  // LinkRefused for the first link it meets whose name matches.
-  virtual std::string ReadOwnFile(const std::string& name) = 0;
-  // ReadOwnFile into `buffer`, for a caller that reads many files one after another: the
-  // content is the first bytes of `buffer`, as many as returned. The buffer is grown when the
-  // file needs more room and never shrunk, so that one allocation serves file after file.
-  virtual std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) {
-    const std::string content = ReadOwnFile(name);
-    if (buffer.size() < content.size()) buffer.resize(content.size());
-    content.copy(buffer.data(), content.size());
-    return content.size();
-  }
-  // ReadOwnFileInto for a caller that writes the file's replacement: `attributes` gets the
-  // file's, for TakeAttributes, without another look at the file (nullopt from a file layer
-  // without modes).
-  virtual std::size_t ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
-                                                std::optional<FileAttributes>& attributes) {
-    attributes.reset();
-    return ReadOwnFileInto(name, buffer);
-  }
-  virtual std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) = 0;
-  virtual std::vector<std::string> ListOwnMatches(const std::string& directory,
-                                                  std::string_view pattern) = 0;
-  // ListOwnMatches of the names matching any of `patterns`, from one listing, with each name as
-  // it stands in the directory: not upper-cased, and every spelling of a name listed (ZOTA2.DAT
-  // and zota2.dat are two entries where the file system tells them apart). A caller that names
-  // a file as listed finds it as written, with no lookup in other spellings. In the order of
-  // ListMatches (two spellings of one name next to each other).
-  virtual std::vector<std::string> ListOwnEntries(
-      const std::string& directory, std::initializer_list<std::string_view> patterns) = 0;
+  virtual std::unique_ptr<WritableFile> AppendFile(const std::string& name, Links links) = 0;
   // Creates a working file anew, under its name as formed: what stands under that name is
   // removed first (a link itself, never what it names), then the file is created exclusively,
   // so that nothing made in the meantime is ever written through.
@@ -154,12 +153,10 @@ class FileSystem {
                                     std::size_t n) {
     return OpenRecords(name)->ReadAt(offset, buffer, n);
   }
-  // True when an ordinary file of that name exists.
-  virtual bool FileExists(const std::string& name) = 0;
-  // As FileExists, but the last component is looked for only as written, in upper and in lower
-  // case (the spellings a created file takes), so that a missing file costs no listing of its
-  // directory.
-  virtual bool FileExistsInCommonCase(const std::string& name) { return FileExists(name); }
+  // True when an ordinary file of that name exists, the last component looked for in
+  // `spellings`: Spellings::kCommon for a file as ZOTA creates its own, so that a missing one
+  // costs no listing of its directory. LinkRefused for a link there.
+  virtual bool FileExists(const std::string& name, Spellings spellings) = 0;
   // Renames; never replaces: 58 (kFileAlreadyExists) when `to` exists, 53 (kFileNotFound) when
   // `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
@@ -170,9 +167,18 @@ class FileSystem {
   virtual void Delete(const std::string& name) = 0;
   // The ordinary files and symbolic links of a directory (no directories, no dot-files)
   // matching a DOS wildcard pattern, names upper-cased, in ascending order with digit runs
-  // compared as numbers. The directory is listed once. A missing directory is 76.
+  // compared as numbers. The directory is listed once. A missing directory is 76. With
+  // Links::kRefuse, LinkRefused for the first link met whose name matches.
   virtual std::vector<std::string> ListMatches(const std::string& directory,
-                                               std::string_view pattern) = 0;
+                                               std::string_view pattern, Links links) = 0;
+  // ListMatches of the names matching any of `patterns`, from one listing, with each name as
+  // it stands in the directory: not upper-cased, and every spelling of a name listed (ZOTA2.DAT
+  // and zota2.dat are two entries where the file system tells them apart). A caller that names
+  // a file as listed finds it as written, with no lookup in other spellings. In the order of
+  // ListMatches (two spellings of one name next to each other).
+  virtual std::vector<std::string> ListEntries(const std::string& directory,
+                                               std::initializer_list<std::string_view> patterns,
+                                               Links links) = 0;
   // Makes the creations, renames and deletions made so far in `directory` durable (an fsync of
   // the directory).
   virtual void SyncDirectory(const std::string& directory) = 0;
@@ -183,12 +189,10 @@ class FileSystem {
   // Appends `text` in one write (creating a missing file; the Ctrl-Z rule of AppendFile) and
   // makes it durable, the file's name included when the file is new. When that fails, the file
   // is put back as it was (its length, the bytes the append overwrote; a file it created is
-  // removed) before the failure is raised, so a failed append leaves nothing of itself.
-  virtual void AppendWhole(const std::string& name, std::string_view text) = 0;
-  // AppendWhole for the program's own files: a symbolic link in the file's place raises
-  // LinkRefused. A file with other hard links is appended to in a copy (with its attributes)
+  // removed) before the failure is raised, so a failed append leaves nothing of itself. With
+  // Links::kRefuse, a file with other hard links is appended to in a copy (with its attributes)
   // that takes its name by a rename, so that the other names keep what they held.
-  virtual void AppendOwnWhole(const std::string& name, std::string_view text) = 0;
+  virtual void AppendWhole(const std::string& name, std::string_view text, Links links) = 0;
   // Takes a lock on the named file (created when missing, never renamed), waiting at most
   // `timeout_ms` for it; nullptr when the time ran out. An exclusive lock that waits goes before
   // the shared ones asked for after it. The system releases a lock of a killed process.

@@ -9,7 +9,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix_errors.h"
 
 namespace zota {
 namespace {

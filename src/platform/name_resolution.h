@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace zota {
 
 // The name in native form: "\" and "/" both become "/", repeated separators count as one, and
@@ -20,12 +22,6 @@ struct ResolvedName {
   std::string path;
   Lookup lookup = Lookup::kFound;
 };
-
-// How the last component of a name is looked for when it is not there as written: in upper
-// and in lower case always, in any other spelling only with kAll. A scan lists the whole
-// directory, which a file about to be created must not cost: the walks create one per tally
-// file, and listing a directory of 10,000 files takes milliseconds.
-enum class Spellings { kAll, kCommon };
 
 // Looks `native` (from NativeName) up component by component: each as written, else in upper
 // case, else in lower case, else (directories always, the last component with kAll) the entry

@@ -1,4 +1,7 @@
-// The file layer over POSIX calls, with the one mapping from errno to failure codes.
+// The file layer over POSIX calls. Its parts are files of their own: posix_errors (the one
+// mapping from errno to failure codes), posix_io (the read and the write), posix_open (names to
+// descriptors), posix_listing, posix_writable_file, posix_attributes, posix_append (AppendWhole)
+// and posix_lock (Lock and LockRange).
 #ifndef ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_
 
@@ -20,18 +23,9 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem() = default;
   explicit PosixFileSystem(Threads& threads) : threads_(&threads) {}
 
-  std::string ReadFile(const std::string& name) override;
+  FileRead ReadFileInto(const std::string& name, Links links, std::string& buffer) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
-  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
-  std::string ReadOwnFile(const std::string& name) override;
-  std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) override;
-  std::size_t ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
-                                        std::optional<FileAttributes>& attributes) override;
-  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
-  std::vector<std::string> ListOwnMatches(const std::string& directory,
-                                          std::string_view pattern) override;
-  std::vector<std::string> ListOwnEntries(
-      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
+  std::unique_ptr<WritableFile> AppendFile(const std::string& name, Links links) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
                                                   const std::string& replaced) override;
@@ -39,17 +33,18 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
-  bool FileExists(const std::string& name) override;
-  bool FileExistsInCommonCase(const std::string& name) override;
+  bool FileExists(const std::string& name, Spellings spellings) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;
-  std::vector<std::string> ListMatches(const std::string& directory,
-                                       std::string_view pattern) override;
+  std::vector<std::string> ListMatches(const std::string& directory, std::string_view pattern,
+                                       Links links) override;
+  std::vector<std::string> ListEntries(const std::string& directory,
+                                       std::initializer_list<std::string_view> patterns,
+                                       Links links) override;
   void SyncDirectory(const std::string& directory) override;
   void SyncFileSystem(const std::string& directory) override;
-  void AppendWhole(const std::string& name, std::string_view text) override;
-  void AppendOwnWhole(const std::string& name, std::string_view text) override;
+  void AppendWhole(const std::string& name, std::string_view text, Links links) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
   std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
                                       std::uint64_t count, int timeout_ms) override;
@@ -57,9 +52,6 @@ class PosixFileSystem : public FileSystem {
  private:
   Threads* threads_ = nullptr;
 };
-
-// The failure code for an errno value.
-int FailureCodeForErrno(int error);
 
 // The absolute path of the process's current directory; Failure 76 naming it when it has been
 // deleted.

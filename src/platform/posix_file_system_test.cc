@@ -21,25 +21,15 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/posix_errors.h"
 #include "testing/nobody.h"
+#include "testing/posix_files_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The failure code and file of what `step` raised; {0, ""} when it raised nothing.
-std::pair<int, std::string> FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return {failure.code(), failure.file()};
-  }
-  return {0, ""};
-}
-
-std::pair<int, std::string> Fails(int code, std::string file) { return {code, std::move(file)}; }
 
 std::string Slurp(RecordSource& records) {
   std::string bytes(records.Size(), '\0');
@@ -53,70 +43,35 @@ int OpenDescriptorCount() {
   return count;
 }
 
-class PosixFileSystemTest : public ::testing::Test {
- protected:
-  // A native path inside the temporary directory.
-  std::string Native(const std::string& relative) const { return temp_.path() + "/" + relative; }
-  // The same name as the board forms it, with backslashes.
-  std::string Dos(const std::string& relative) const {
-    std::string name = temp_.path() + "\\" + relative;
-    for (char& c : name) c = c == '/' ? '\\' : c;
-    return name;
-  }
-  void Write(const std::string& relative, const std::string& content) const {
-    fs::create_directories(fs::path(Native(relative)).parent_path());
-    WriteNativeFile(Native(relative), content);
-  }
-  std::vector<std::string> Entries(const std::string& relative = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Native(relative))) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void CreateWith(const std::string& name, const std::string& content) {
-    auto file = files_.CreateFile(name);
-    file->Append(content);
-    file->Close();
-  }
-  void AppendWith(const std::string& name, const std::string& content) {
-    auto file = files_.AppendFile(name);
-    file->Append(content);
-    file->Close();
-  }
-
-  TempDir temp_;
-  PosixFileSystem files_;
-};
+class PosixFileSystemTest : public PosixFilesTest {};
 
 TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
   temp_.MakeDirectory("node1");
   CreateWith(temp_.path() + "\\\\node1\\ZOTA.WHO", " 12 \r\n");
   EXPECT_EQ(Entries("node1"), (std::vector<std::string>{"ZOTA.WHO"}));
-  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO")), " 12 \r\n");
-  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who")), " 12 \r\n");
+  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO"), Links::kFollow), " 12 \r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who"), Links::kFollow), " 12 \r\n");
 }
 
 // One buffer serves file after file: a shorter file after a longer one reads as itself, and the
-// buffer is not shrunk; a link and a missing file fail as ReadOwnFile fails.
-TEST_F(PosixFileSystemTest, ReadOwnFileIntoReusesTheBufferAndRefusesALink) {
+// buffer is not shrunk; a link and a missing file fail as ReadFile fails.
+TEST_F(PosixFileSystemTest, ReadFileIntoReusesTheBufferAndRefusesALink) {
   const std::string longer(40000, 'x');
   Write("ZOTA1.DAT", longer);
   Write("ZOTA2.DAT", "1: 5 ; 9 \r\n");
   Write("ZOTA3.DAT", "");
   std::string buffer;
-  ASSERT_EQ(files_.ReadOwnFileInto(Dos("ZOTA1.DAT"), buffer), longer.size());
+  ASSERT_EQ(files_.ReadFileInto(Dos("ZOTA1.DAT"), Links::kRefuse, buffer).size, longer.size());
   EXPECT_EQ(buffer.substr(0, longer.size()), longer);
   const std::size_t room = buffer.size();
-  ASSERT_EQ(files_.ReadOwnFileInto(Dos("zota2.dat"), buffer), 11U);
+  ASSERT_EQ(files_.ReadFileInto(Dos("zota2.dat"), Links::kRefuse, buffer).size, 11U);
   EXPECT_EQ(buffer.substr(0, 11), "1: 5 ; 9 \r\n");
-  EXPECT_EQ(files_.ReadOwnFileInto(Dos("ZOTA3.DAT"), buffer), 0U);
+  EXPECT_EQ(files_.ReadFileInto(Dos("ZOTA3.DAT"), Links::kRefuse, buffer).size, 0U);
   EXPECT_EQ(buffer.size(), room);
 
   fs::create_symlink(Native("ZOTA2.DAT"), Native("ZOTA4.DAT"));
-  EXPECT_THROW(files_.ReadOwnFileInto(Dos("ZOTA4.DAT"), buffer), LinkRefused);
-  EXPECT_EQ(FailureOf([&] { files_.ReadOwnFileInto(Dos("ZOTA5.DAT"), buffer); }),
+  EXPECT_THROW(files_.ReadFileInto(Dos("ZOTA4.DAT"), Links::kRefuse, buffer), LinkRefused);
+  EXPECT_EQ(FailureOf([&] { files_.ReadFileInto(Dos("ZOTA5.DAT"), Links::kRefuse, buffer); }),
             Fails(kFileNotFound, Dos("ZOTA5.DAT")));
 }
 
@@ -125,7 +80,7 @@ TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
   EXPECT_EQ(before, fs::current_path().string());
   ASSERT_EQ(chdir(temp_.path().c_str()), 0);
   Write("sub/Notes.txt", "x");
-  std::string read = files_.ReadFile("SUB\\NOTES.TXT");
+  std::string read = files_.ReadFile("SUB\\NOTES.TXT", Links::kFollow);
   CreateWith("sub\\NEW.TXT", "y");
   EXPECT_EQ(CurrentWorkingDirectory(), fs::canonical(temp_.path()).string());
   ASSERT_EQ(chdir(before.c_str()), 0);
@@ -136,12 +91,12 @@ TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
 TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
   Write("board/msgs/sfmsg01.lmr", std::string("\x05\x00\x00\x00", 4));
   Write("board/Users/sfusers.dat", "user");
-  EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT")), "user");
-  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR")));
-  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR")));
+  EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT"), Links::kFollow), "user");
+  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR"), Spellings::kAll));
   auto records = files_.OpenRecords(Dos("BOARD\\MSGS\\SFMSG01.LMR"));
   EXPECT_EQ(Slurp(*records), std::string("\x05\x00\x00\x00", 4));
-  EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR"),
+  EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR", Links::kFollow),
             (std::vector<std::string>{"SFMSG01.LMR"}));
 }
 
@@ -153,11 +108,11 @@ TEST_F(PosixFileSystemTest, PrefersTheExactNameThenUpperThenLowerThenTheFirstInO
   Write("ZotaDate", "mixed");
   Write("Zota.Who", "mixed");
   Write("ZoTa.WhO", "mixed 2");
-  EXPECT_EQ(files_.ReadFile(Native("zota.cfg")), "lower");
-  EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg")), "mixed");
-  EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG")), "upper");
-  EXPECT_EQ(files_.ReadFile(Native("ZOTADATE")), "lower");
-  EXPECT_EQ(files_.ReadFile(Native("zota.who")), "mixed 2");
+  EXPECT_EQ(files_.ReadFile(Native("zota.cfg"), Links::kFollow), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("Zota.Cfg"), Links::kFollow), "mixed");
+  EXPECT_EQ(files_.ReadFile(Native("zOTA.cFG"), Links::kFollow), "upper");
+  EXPECT_EQ(files_.ReadFile(Native("ZOTADATE"), Links::kFollow), "lower");
+  EXPECT_EQ(files_.ReadFile(Native("zota.who"), Links::kFollow), "mixed 2");
 }
 
 TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOrLowerCase) {
@@ -177,7 +132,7 @@ TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOr
   EXPECT_EQ(ReadNativeFile(Native("zota.who")), "new");
   EXPECT_EQ(ReadNativeFile(Native("Report.Txt")), "old+");
   EXPECT_EQ(ReadNativeFile(Native("zota7.dat")), "old");
-  EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR")), "new");
+  EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR"), Links::kFollow), "new");
 }
 
 TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
@@ -195,15 +150,17 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
     std::function<void()> step;
     std::pair<int, std::string> failure;
   } cases[] = {
-      {"read missing", [&] { files_.ReadFile(missing); }, Fails(53, missing)},
-      {"read in missing dir", [&] { files_.ReadFile(no_dir); }, Fails(76, no_dir)},
-      {"read below a file", [&] { files_.ReadFile(file_as_dir); }, Fails(76, file_as_dir)},
-      {"read a directory", [&] { files_.ReadFile(dir); }, Fails(75, dir)},
-      {"read empty name", [&] { files_.ReadFile(""); }, Fails(64, "")},
-      {"read long name", [&] { files_.ReadFile(long_name); }, Fails(64, long_name)},
+      {"read missing", [&] { files_.ReadFile(missing, Links::kFollow); }, Fails(53, missing)},
+      {"read in missing dir", [&] { files_.ReadFile(no_dir, Links::kFollow); }, Fails(76, no_dir)},
+      {"read below a file", [&] { files_.ReadFile(file_as_dir, Links::kFollow); },
+       Fails(76, file_as_dir)},
+      {"read a directory", [&] { files_.ReadFile(dir, Links::kFollow); }, Fails(75, dir)},
+      {"read empty name", [&] { files_.ReadFile("", Links::kFollow); }, Fails(64, "")},
+      {"read long name", [&] { files_.ReadFile(long_name, Links::kFollow); }, Fails(64, long_name)},
       {"create in missing dir", [&] { files_.CreateFile(no_dir); }, Fails(76, no_dir)},
       {"create over a directory", [&] { files_.CreateFile(dir); }, Fails(75, dir)},
-      {"append in missing dir", [&] { files_.AppendFile(no_dir); }, Fails(76, no_dir)},
+      {"append in missing dir", [&] { files_.AppendFile(no_dir, Links::kFollow); },
+       Fails(76, no_dir)},
       {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
       {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
       {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
@@ -218,9 +175,9 @@ TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
        Fails(76, no_dir)},
       {"replace from missing", [&] { files_.Replace(missing, Dos("ZOTA1.DAT")); },
        Fails(53, missing)},
-      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*"); },
+      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*", Links::kFollow); },
        Fails(76, Dos("NODIR"))},
-      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*"); },
+      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*", Links::kFollow); },
        Fails(76, Dos("ZOTA.CFG"))},
       {"lock in missing dir", [&] { files_.Lock(no_dir, LockMode::kShared, 0); },
        Fails(76, no_dir)},
@@ -260,7 +217,8 @@ TEST_F(PosixFileSystemTest, PermissionDeniedIs70) {
   chmod(Native("locked/ZOTA.CFG").c_str(), 0);
   chmod(Native("locked").c_str(), 0555);
   chmod(Native("readonly").c_str(), 0555);
-  EXPECT_EQ(CodeWithoutPrivileges([&] { files_.ReadFile(Dos("locked\\ZOTA.CFG")); }), 70);
+  EXPECT_EQ(
+      CodeWithoutPrivileges([&] { files_.ReadFile(Dos("locked\\ZOTA.CFG"), Links::kFollow); }), 70);
   EXPECT_EQ(CodeWithoutPrivileges([&] { files_.CreateFile(Dos("locked\\ZOTA.WHO")); }), 70);
   EXPECT_EQ(CodeWithoutPrivileges([&] { files_.Delete(Dos("readonly\\ZOTA.DAT")); }), 70);
   EXPECT_TRUE(NativeFileExists(Native("readonly/ZOTA.DAT")));
@@ -273,161 +231,10 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(61, "/dev/full"));
   EXPECT_EQ(FailureOf([&] { small->Close(); }), Fails(0, ""));
 
-  auto large = files_.AppendFile("\\dev\\full");
+  auto large = files_.AppendFile("\\dev\\full", Links::kFollow);
   EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
-}
-
-TEST(FailureCodeForErrnoTest, MapsEveryKindOfFailure) {
-  static const struct {
-    int error;
-    int code;
-  } cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {EEXIST, 58}, {EACCES, 70}, {EPERM, 70},
-      {EROFS, 70},  {ENOSPC, 61},  {EDQUOT, 61}, {EMFILE, 67}, {ENFILE, 67},
-      {EIO, 57},    {EXDEV, 74},   {EINVAL, 64}, {EISDIR, 75}, {ENAMETOOLONG, 64},
-      {EBUSY, 75},  {ETXTBSY, 75}, {ELOOP, 75},  {ENOMEM, 7},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FailureCodeForErrno(c.error), c.code) << c.error;
-}
-
-TEST_F(PosixFileSystemTest, AppendStartsAtTheFirstCtrlZOfTheLast128Bytes) {
-  const std::string early = "A\x1a" + std::string(200, 'B');
-  const std::string edge = std::string(72, 'A') + "\x1a" + std::string(127, 'B');
-  static const struct {
-    const char* what;
-    std::string before;
-    std::string appended;
-    std::string after;
-  } cases[] = {
-      {"no Ctrl-Z", "ABC\r\n", "DE\r\n", "ABC\r\nDE\r\n"},
-      {"Ctrl-Z at the end", "ABC\r\n\x1a", "DE\r\n", "ABC\r\nDE\r\n"},
-      {"first of several", "ABC\x1aXYZ\x1a\x1a", "D", "ABCDXYZ\x1a\x1a"},
-      {"new text beyond the old end", "AB\x1a\x1a", "CDEF", "ABCDEF"},
-      {"only Ctrl-Z", "\x1a\x1a\x1a", "X", "X\x1a\x1a"},
-      {"Ctrl-Z before the last 128 bytes", early, "C", early + "C"},
-      {"Ctrl-Z 128 bytes from the end", edge, "C",
-       std::string(72, 'A') + "C" + std::string(127, 'B')},
-  };
-  for (const auto& c : cases) {
-    Write("REPORT.TXT", c.before);
-    AppendWith(Dos("REPORT.TXT"), c.appended);
-    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what;
-    Write("REPORT.TXT", c.before);
-    files_.AppendWhole(Dos("REPORT.TXT"), c.appended);
-    EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.after) << c.what << ", in one write";
-  }
-  AppendWith(Dos("NEW.TXT"), "first\r\n");
-  AppendWith(Dos("NEW.TXT"), "second\r\n");
-  EXPECT_EQ(ReadNativeFile(Native("NEW.TXT")), "first\r\nsecond\r\n");
-  files_.AppendWhole(Dos("new2.txt"), "first\r\n");
-  files_.AppendWhole(Dos("NEW2.TXT"), "second\r\n");
-  EXPECT_EQ(ReadNativeFile(Native("new2.txt")), "first\r\nsecond\r\n");
-}
-
-// While it lives, a file may grow to `limit` bytes at most: a write beyond stops where the
-// limit is (in part) and the next one fails with EFBIG, as on a disk that fills up half-way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_;
-  sighandler_t old_handler_;
-};
-
-TEST_F(PosixFileSystemTest, AnAppendInOneWriteThatFailsLeavesTheFileAsItWas) {
-  const std::string text(5000, 'n');
-  static const struct {
-    const char* what;
-    const char* before;  // nullptr: no file
-  } cases[] = {
-      {"an old report", "old report\r\n"},
-      {"a Ctrl-Z the append writes over", "old report\r\n\x1a\x1a tail"},
-      {"no file", nullptr},
-  };
-  for (const auto& c : cases) {
-    fs::remove(Native("REPORT.TXT"));
-    if (c.before != nullptr) Write("REPORT.TXT", c.before);
-    std::pair<int, std::string> failure;
-    {
-      FileSizeLimit limit(2000);  // the write reaches the file in part, then fails
-      failure = FailureOf([&] { files_.AppendWhole(Dos("REPORT.TXT"), text); });
-    }
-    EXPECT_EQ(failure, Fails(kDiskFull, Dos("REPORT.TXT"))) << c.what;
-    if (c.before == nullptr) {
-      EXPECT_FALSE(fs::exists(Native("REPORT.TXT"))) << c.what;
-    } else {
-      EXPECT_EQ(ReadNativeFile(Native("REPORT.TXT")), c.before) << c.what;
-    }
-  }
-  if (NativeFileExists("/dev/full")) {
-    EXPECT_EQ(FailureOf([&] { files_.AppendWhole("/dev/full", text); }),
-              Fails(kDiskFull, "/dev/full"));
-  }
-}
-
-// Log-offs on several nodes may log a failed conference at the same moment, and two reports may
-// be appended at once: no append may write over another's. Where the log has another name too,
-// the first append puts a copy in its place while the others wait for the old file, and they
-// then append to the copy.
-TEST_F(PosixFileSystemTest, AppendsInOneWriteAtTheSameTimeKeepEveryText) {
-  constexpr int kWriters = 4;
-  constexpr int kAppends = 40;
-  for (bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "with another name" : "with one name");
-    const std::string old_log = "old entry\r\n\x1a";
-    Write("ZOTA.ERR", old_log);
-    if (linked) fs::create_hard_link(Native("ZOTA.ERR"), Native("ZOTA.BAK"));
-    // Held by the test at first, so that every writer opens the old file and waits for it.
-    const int held = linked ? open(Native("ZOTA.ERR").c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (linked) {
-      ASSERT_EQ(flock(held, LOCK_EX), 0);
-    }
-    std::vector<std::thread> writers;
-    writers.reserve(kWriters);
-    for (int w = 0; w < kWriters; ++w) {
-      writers.emplace_back([&, w] {
-        for (int i = 0; i < kAppends; ++i) {
-          std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-          if (w % 2 == 0 || linked) {
-            files_.AppendOwnWhole(Dos("ZOTA.ERR"), text);
-          } else {
-            files_.AppendWhole(Dos("ZOTA.ERR"), text);
-          }
-        }
-      });
-    }
-    if (linked) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      close(held);
-    }
-    for (std::thread& writer : writers) writer.join();
-    std::string log = ReadNativeFile(Native("ZOTA.ERR"));
-    EXPECT_EQ(log.rfind("old entry\r\n", 0), 0u);
-    EXPECT_EQ(log.find('\x1a'), std::string::npos);
-    for (int w = 0; w < kWriters; ++w) {
-      for (int i = 0; i < kAppends; ++i) {
-        std::string text = "writer " + std::to_string(w) + " entry " + std::to_string(i) + "\r\n";
-        EXPECT_NE(log.find(text), std::string::npos) << text;
-      }
-    }
-    if (linked) {
-      EXPECT_EQ(ReadNativeFile(Native("ZOTA.BAK")), old_log);
-    }
-    fs::remove(Native("ZOTA.BAK"));
-  }
 }
 
 TEST_F(PosixFileSystemTest, SyncsADirectoryAndItsFileSystem) {
@@ -523,28 +330,29 @@ TEST_F(PosixFileSystemTest, ListsOrdinaryMatchingFilesAndLinksUpperCasedInNatura
   temp_.MakeDirectory("ZOTA3.DAT");
   fs::create_symlink("target", Native("ZOTA5.DAT"));
   fs::create_symlink("nowhere", Native("ZOTA6.DAT"));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT"),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kFollow),
             (std::vector<std::string>{"ZOTA.DAT", "ZOTA2.DAT", "ZOTA5.DAT", "ZOTA6.DAT",
                                       "ZOTA10.DAT", "ZOTA12345.DAT"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp"),
+  EXPECT_EQ(files_.ListMatches(temp_.path() + "\\", "zota*.tmp", Links::kFollow),
             (std::vector<std::string>{"ZOTA1.TMP"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ"), (std::vector<std::string>{}));
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "*.XYZ", Links::kFollow),
+            (std::vector<std::string>{}));
 }
 
-TEST_F(PosixFileSystemTest, ListsOwnEntriesAsTheyStandForSeveralPatternsAtOnce) {
+TEST_F(PosixFileSystemTest, ListsEntriesAsTheyStandForSeveralPatternsAtOnce) {
   for (const char* name : {"ZOTA10.DAT", "zota2.dat", "ZOTA2.DAT", "Zota3.Dat", "zota1.Tmp",
                            "ZOTA4.WRK", ".zota4.dat"}) {
     Write(name, "x");
   }
   temp_.MakeDirectory("ZOTA5.DAT");
   EXPECT_EQ(
-      files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}),
+      files_.ListEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}, Links::kRefuse),
       (std::vector<std::string>{"zota1.Tmp", "ZOTA2.DAT", "zota2.dat", "Zota3.Dat", "ZOTA10.DAT"}));
-  EXPECT_EQ(files_.ListOwnEntries(temp_.path(), {"zota3.dat"}),
+  EXPECT_EQ(files_.ListEntries(temp_.path(), {"zota3.dat"}, Links::kRefuse),
             (std::vector<std::string>{"Zota3.Dat"}));
   fs::create_symlink("nowhere", Native("Zota6.Tmp"));
   EXPECT_EQ(FailureOf([&] {
-              files_.ListOwnEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"});
+              files_.ListEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}, Links::kRefuse);
             }),
             Fails(75, temp_.path() + "\\Zota6.Tmp"));
 }
@@ -568,26 +376,26 @@ TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
 TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
   Write("ZOTA.WHO", "");
   temp_.MakeDirectory("ZOTADIR");
-  EXPECT_TRUE(files_.FileExists(Dos("zota.who")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR")));
-  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO")));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X")));
+  EXPECT_TRUE(files_.FileExists(Dos("zota.who"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X"), Spellings::kAll));
 }
 
-TEST_F(PosixFileSystemTest, FileExistsInCommonCaseLooksForTheSpellingsACreatedFileTakes) {
+TEST_F(PosixFileSystemTest, FileExistsInTheCommonSpellingsLooksForThoseACreatedFileTakes) {
   Write("ZOTA1.DAT", "");
   Write("zota2.dat", "");
   Write("Zota3.Dat", "");
   temp_.MakeDirectory("ZOTA4.DAT");
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA1.DAT")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("zota1.dat")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("ZOTA2.DAT")));
-  EXPECT_TRUE(files_.FileExistsInCommonCase(Dos("Zota3.Dat")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA3.DAT")));
-  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("ZOTA4.DAT")));
-  EXPECT_FALSE(files_.FileExistsInCommonCase(Dos("NODIR\\ZOTA1.DAT")));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA1.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("zota1.dat"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA2.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("Zota3.Dat"), Spellings::kCommon));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kAll));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA4.DAT"), Spellings::kCommon));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA1.DAT"), Spellings::kCommon));
 }
 
 // Whoever can write the caller directory may put a link where one of the program's own files
@@ -602,19 +410,18 @@ TEST_F(PosixFileSystemTest, OwnFileCallsRefuseALinkInTheFilesPlace) {
     const char* call;
     std::function<void()> run;
   } calls[] = {
-      {"ReadOwnFile", [&] { files_.ReadOwnFile(name); }},
-      {"AppendOwnFile", [&] { files_.AppendOwnFile(name)->Append("x"); }},
+      {"ReadFile", [&] { files_.ReadFile(name, Links::kRefuse); }},
+      {"AppendFile", [&] { files_.AppendFile(name, Links::kRefuse)->Append("x"); }},
       {"CreateFile", [&] { files_.CreateFile(name)->Append("x"); }},
-      {"ReadOwnFileWithAttributes",
+      {"ReadFileInto",
        [&] {
          std::string buffer;
-         std::optional<FileAttributes> attributes;
-         files_.ReadOwnFileWithAttributes(name, buffer, attributes);
+         files_.ReadFileInto(name, Links::kRefuse, buffer);
        }},
       {"CreateReplacement of", [&] { files_.CreateReplacement(Dos("ZOTA9.WRK"), name); }},
       {"CreateReplacement in place", [&] { files_.CreateReplacement(name, name); }},
-      {"FileExists", [&] { files_.FileExists(name); }},
-      {"FileExistsInCommonCase", [&] { files_.FileExistsInCommonCase(name); }},
+      {"FileExists", [&] { files_.FileExists(name, Spellings::kAll); }},
+      {"FileExists in the common spellings", [&] { files_.FileExists(name, Spellings::kCommon); }},
       {"Rename from", [&] { files_.Rename(name, Dos("ZOTA1.TMP")); }},
       {"Rename to", [&] { files_.Rename(Dos("ZOTA9.WRK"), name); }},
       {"Replace from", [&] { files_.Replace(name, Dos("ZOTA1.TMP")); }},
@@ -686,9 +493,10 @@ TEST_F(PosixFileSystemTest, AFileWrittenAnewLeavesTheOtherNamesOfTheOldOneAsThey
       {"a working file made anew", "FILE.WRK", "left by a killed run",
        [&] { files_.CreateReplacement(Dos("FILE.WRK"), Dos("FILE"))->Append("new"); }, "new"},
       {"ZOTA.ERR appended to", "ZOTA.ERR", "old entry\r\n",
-       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); }, "old entry\r\n" + entry},
+       [&] { files_.AppendWhole(Dos("ZOTA.ERR"), entry, Links::kRefuse); },
+       "old entry\r\n" + entry},
       {"ZOTA.ERR appended to from a Ctrl-Z on", "ZOTA.ERR", "old entry\r\n" + marks,
-       [&] { files_.AppendOwnWhole(Dos("ZOTA.ERR"), entry); },
+       [&] { files_.AppendWhole(Dos("ZOTA.ERR"), entry, Links::kRefuse); },
        "old entry\r\n" + entry + marks.substr(entry.size())},
   };
   for (const auto& c : cases) {
@@ -771,8 +579,8 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
       {"with the attributes read", "ZOTA5.DAT", 0444,
        [&] {
          std::string buffer;
-         std::optional<FileAttributes> attributes;
-         files_.ReadOwnFileWithAttributes(Dos("ZOTA5.DAT"), buffer, attributes);
+         const std::optional<FileAttributes> attributes =
+             files_.ReadFileInto(Dos("ZOTA5.DAT"), Links::kRefuse, buffer).attributes;
          ASSERT_TRUE(attributes.has_value());
          auto file = files_.CreateNewFile(Dos("ZOTA5.WRK"));
          file->TakeAttributes(*attributes);
@@ -782,7 +590,7 @@ TEST_F(PosixFileSystemTest, AFileThatReplacesAnotherKeepsItsMode) {
       {"ZOTA.ERR appended to in a copy", "ZOTA.ERR", 0660,
        [&] {
          fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
-         files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+         files_.AppendWhole(Dos("ZOTA.ERR"), "new", Links::kRefuse);
        },
        "ZOTA.ERR", 0660},
       {"none replaced", nullptr, 0, replacement("ZOTA6.WRK", "ZOTA6.DAT"), "ZOTA6.WRK", 0600},
@@ -811,7 +619,7 @@ TEST_F(PosixFileSystemTest, AsRootAFileThatReplacesAnotherKeepsItsOwnerAndGroupT
   }
   files_.CreateReplacement(Dos("ZOTA2.WRK"), Dos("ZOTA2.DAT"))->Append("new");
   fs::create_hard_link(Native("ZOTA.ERR"), Native("backup/ZOTA.ERR"));
-  files_.AppendOwnWhole(Dos("ZOTA.ERR"), "new");
+  files_.AppendWhole(Dos("ZOTA.ERR"), "new", Links::kRefuse);
   for (const char* file : {"ZOTA2.WRK", "ZOTA.ERR"}) {
     struct stat st {};
     ASSERT_EQ(stat(Native(file).c_str(), &st), 0);
@@ -854,105 +662,20 @@ TEST_F(PosixFileSystemTest, OwnFileListingRefusesMatchingLinksAndTheOtherCallsFo
   Write("board/REPORT.TXT", "report\r\n");
   fs::create_symlink(Native("board/REPORT.TXT"), Native("ZOTA5.WRK"));
   fs::create_symlink(Native("board/REPORT.TXT"), Native("REPORT.TXT"));
-  EXPECT_EQ(files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kRefuse),
             (std::vector<std::string>{"ZOTA1.DAT"}));
-  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.WRK"), (std::vector<std::string>{"ZOTA5.WRK"}));
-  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.WRK"); }),
+  EXPECT_EQ(files_.ListMatches(temp_.path(), "ZOTA*.WRK", Links::kFollow),
+            (std::vector<std::string>{"ZOTA5.WRK"}));
+  EXPECT_EQ(FailureOf([&] { files_.ListMatches(temp_.path(), "ZOTA*.WRK", Links::kRefuse); }),
             Fails(75, temp_.path() + "\\ZOTA5.WRK"));
   fs::create_symlink("nowhere", Native("zota6.dat"));
-  EXPECT_EQ(FailureOf([&] { files_.ListOwnMatches(temp_.path(), "ZOTA*.DAT"); }),
+  EXPECT_EQ(FailureOf([&] { files_.ListMatches(temp_.path(), "ZOTA*.DAT", Links::kRefuse); }),
             Fails(75, temp_.path() + "\\zota6.dat"));
 
   AppendWith(Dos("REPORT.TXT"), "more\r\n");
-  EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT")), "report\r\nmore\r\n");
+  EXPECT_EQ(files_.ReadFile(Dos("REPORT.TXT"), Links::kFollow), "report\r\nmore\r\n");
   EXPECT_EQ(Slurp(*files_.OpenRecords(Dos("REPORT.TXT"))), "report\r\nmore\r\n");
   EXPECT_TRUE(fs::is_symlink(Native("REPORT.TXT")));
-}
-
-TEST_F(PosixFileSystemTest, SharedLocksShareAndExclusiveLocksWait) {
-  std::string name = Dos("ZOTA.LCK");
-  auto first = files_.Lock(name, LockMode::kShared, 0);
-  auto second = files_.Lock(name, LockMode::kShared, 0);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(NativeFileExists(Native("ZOTA.LCK")));
-
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(files_.Lock(name, LockMode::kExclusive, 60), nullptr);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
-
-  first.reset();
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    second.reset();
-  });
-  auto exclusive = files_.Lock(name, LockMode::kExclusive, 5000);
-  release.join();
-  ASSERT_NE(exclusive, nullptr);
-  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr);
-  exclusive.reset();
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
-}
-
-TEST_F(PosixFileSystemTest, AWaitingExclusiveLockGoesBeforeLaterSharedOnes) {
-  // Shared holders that keep overlapping one another must not keep an exclusive one out.
-  std::string name = Dos("ZOTA.LCK");
-  auto reader = files_.Lock(name, LockMode::kShared, 0);
-  ASSERT_NE(reader, nullptr);
-  std::unique_ptr<FileLock> writer;
-  std::thread waiting([&] { writer = files_.Lock(name, LockMode::kExclusive, 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(files_.Lock(name, LockMode::kShared, 20), nullptr) << "let in before the writer";
-  reader.reset();
-  waiting.join();
-  ASSERT_NE(writer, nullptr);
-  writer.reset();
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr);
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
-}
-
-TEST_F(PosixFileSystemTest, RangesExcludeOverlappingRangesOnlyAndADeadHoldersGoWithIt) {
-  std::string name = Dos("ZOTA.LCK");
-  auto shared = files_.Lock(name, LockMode::kShared, 0);
-  auto user_2 = files_.LockRange(name, 4, 1, 0);
-  ASSERT_NE(user_2, nullptr) << "beside the run lock held shared";
-  EXPECT_NE(files_.LockRange(name, 3, 1, 0), nullptr) << "another byte";
-  EXPECT_EQ(files_.LockRange(name, 4, 1, 20), nullptr) << "the same byte";
-  EXPECT_EQ(files_.LockRange(name, 3, 32767, 20), nullptr) << "a range holding it";
-  EXPECT_NE(files_.Lock(name, LockMode::kShared, 0), nullptr) << "the run lock is apart";
-
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    user_2.reset();
-  });
-  auto all = files_.LockRange(name, 3, 32767, 5000);
-  release.join();
-  ASSERT_NE(all, nullptr);
-  all.reset();
-
-  // A run killed while it holds its range lets the next one in at once.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PosixFileSystem files;
-    auto held = files.LockRange(name, 3, 32767, 0);
-    char byte = held != nullptr ? 'y' : 'n';
-    if (write(ready[1], &byte, 1) != 1) _exit(1);
-    pause();
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  close(ready[0]);
-  close(ready[1]);
-  EXPECT_EQ(byte, 'y');
-  EXPECT_EQ(files_.LockRange(name, 10, 1, 0), nullptr) << "held by the child";
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  EXPECT_NE(files_.LockRange(name, 10, 1, 0), nullptr);
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA.LCK")), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "context/run_context.h"
 #include "driver/configuration.h"
 #include "driver/setting_hint.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "report/bulletin.h"
@@ -74,7 +75,7 @@ ReportResult RunReport(FileSystem& files, Clock& clock, Threads& threads,
   try {
     options = ParseReportOptions(arguments);
   } catch (const UsageError& error) {
-    result.exit_code = 2;
+    result.exit_code = kExitBadCommandLine;
     result.standard_error = ErrorMessageLine(error.what());
     result.standard_error += kReportUsage;
     return result;
@@ -99,7 +100,7 @@ ReportResult RunReport(FileSystem& files, Clock& clock, Threads& threads,
       throw Failure(kOutOfMemory);
     }
   } catch (const Failure& failure) {
-    result.exit_code = 255;
+    result.exit_code = kExitFailed;
     result.standard_output.clear();
     result.standard_error = ErrorMessageLine(failure.ReportLine());
     if (auto hint = FindSettingHint(failure, config_file, caller_directory)) {

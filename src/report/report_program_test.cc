@@ -316,7 +316,7 @@ TEST_F(ReportTest, WritesTheOutputFileWholeAndReadsTheStoreOnly) {
   EXPECT_EQ(result.standard_output, "");
   EXPECT_TRUE(ReadNativeFile(bulletin).starts_with("conference,name,messages read,readers\r\n2,"));
   EXPECT_FALSE(NativeFileExists(bulletin + ".WRK"));
-  // No rename, no lock: the caller directory is as it was, the leftover .TMP included.
+  // No rename, no lock: the caller directory is as it was, the set-aside .TMP included.
   EXPECT_EQ(OwnFileNames(), before);
   EXPECT_FALSE(OwnExists("ZOTA.LCK"));
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
+#include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
 #include "platform/threads.h"
 #include "report/report_program.h"
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   if (!WriteAll(STDOUT_FILENO, result.standard_output)) {
     const zota::Failure failure(zota::FailureCodeForErrno(errno), "standard output");
     WriteAll(STDERR_FILENO, zota::ErrorMessageLine(failure.ReportLine()));
-    return 255;
+    return zota::kExitFailed;
   }
   WriteAll(STDERR_FILENO, result.standard_error);
   return result.exit_code;

@@ -55,7 +55,8 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   // A walk that rewrites every tally leaves them under ZOTA*.TMP while it runs: what is left of
   // one that was stopped holds some users before it and some after.
   const bool unfinished_walk =
-      !context.files.ListMatches(context.caller_directory, kTemporaryPattern).empty();
+      !context.files.ListMatches(context.caller_directory, kSetAsidePattern, Links::kFollow)
+           .empty();
   if (unfinished_walk) {
     screen.Print(kUnfinishedWalkNotice);
     screen.NewLine();
@@ -86,7 +87,7 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   screen.Print("  Please Stand-by.");
   screen.NewLine();
   if (unfinished_walk) {
-    RestoreTemporaryNames(context);
+    RestoreSetAsideTallies(context);
   } else {
     tables.file_sums = std::move(sums);
   }

@@ -11,14 +11,15 @@
 
 namespace zota {
 
-// Said before the collection when leftover ZOTA*.TMP show that a reset or /ALL was stopped.
+// Said before the collection when set-aside tallies (ZOTA*.TMP) show that a reset or /ALL was
+// stopped.
 constexpr std::string_view kUnfinishedWalkNotice =
     "An interrupted /R or /ALL was not finished: the figures may mix two periods.";
 
 // Says kUnfinishedWalkNotice (on standard error too) when ZOTA*.TMP are left; prints
 // "Working...", adds the messages read and readers of every ZOTA*.DAT of the caller
 // directory to the tables (a spinner turning once per line), then ends the row with
-// "  Please Stand-by." and gives leftover ZOTA*.TMP their .DAT names back. Failure 9
+// "  Please Stand-by." and gives set-aside ZOTA*.TMP their .DAT names back. Failure 9
 // (kSubscriptOutOfRange) for a conference outside 0 to 1000, 6 (kOverflow) for a number that does
 // not fit, 58 (kFileAlreadyExists) from the restoring.
 void CollectTallies(RunContext& context, ConferenceTables& tables);

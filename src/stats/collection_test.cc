@@ -133,7 +133,7 @@ TEST_F(CollectionTest, FailsOnNumbersOutOfRange) {
   }
 }
 
-TEST_F(CollectionTest, GivesLeftoverTemporaryNamesBack) {
+TEST_F(CollectionTest, GivesSetAsideTalliesTheirNamesBack) {
   WriteTally("ZOTA7.TMP", {{1, 0, 5}});
   WriteTally("ZOTA8.DAT", {{1, 0, 2}});
   ConferenceTables tables = Collect();

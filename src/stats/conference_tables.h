@@ -24,7 +24,7 @@ struct ConferenceTables {
   std::array<float, 2001> ConfUsers{};
   // The total of every tally file the collection read, in the order of the listing, for the
   // reports that follow: they need not read the store again. Unset where the collection gave
-  // leftover temporary names back, which brings files in that it did not read.
+  // set-aside tallies their names back, which brings files in that it did not read.
   std::optional<std::vector<TallyFileSum>> file_sums;
 };
 

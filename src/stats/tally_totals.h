@@ -26,15 +26,9 @@ std::int32_t MessagesReadOfCompleteLine(const TallyLineParts& parts);
 // The conference number of such a line. Failure 6 (kOverflow) when it leaves 16 bits.
 std::int16_t ConferenceOfCompleteLine(const TallyLineParts& parts);
 
-// The two below are inline so that, in the loops over ten million lines, the optional never
+// The conference and messages read of a line that carries pointers; nullopt when no ":" is
+// followed by a ";". Inline so that, in the loops over ten million lines, the optional never
 // passes through memory: returned from a call, it cost more than reading the line.
-
-// Messages read of a line that carries pointers; nullopt when no ":" is followed by a ";".
-inline std::optional<std::int32_t> MessagesRead(const TallyLineParts& parts) {
-  if (!parts.complete()) return std::nullopt;
-  return MessagesReadOfCompleteLine(parts);
-}
-// As MessagesRead, with the conference number.
 inline std::optional<TallyReading> ReadTallyLine(const TallyLineParts& parts) {
   if (!parts.complete()) return std::nullopt;
   TallyReading reading;

@@ -58,7 +58,7 @@ void WriteTextReport(RunContext& context, const std::string& conference_director
   // write fails, leaves the report file as it was, and a power cut costs at most this report.
   TextWriter report;
   WriteReport(context, conference_directory, user_directory, tables, report);
-  context.files.AppendWhole(report_file, report.text());
+  context.files.AppendWhole(report_file, report.text(), Links::kFollow);
   PrintStatement(screen, {"DONE!"});
 }
 

@@ -21,26 +21,27 @@ void ForEachUserTotal(RunContext& context, const std::string& user_directory,
       if (sum.overflows) throw TallyFailure(context, sum.name, Failure(kOverflow));
       visit(user_name, static_cast<std::int32_t>(sum.total));
     }
-    RestoreTemporaryNames(context);
+    RestoreSetAsideTallies(context);
     return;
   }
+  std::string buffer;  // one for every tally file
   for (const std::string& name : ListTallyFiles(context)) {
     // A stray ZOTA.DAT or ZOTAX.DAT names no user: it gets no row rather than ending the report.
     std::int32_t user = ToInteger32(UserNumberOfTallyFile(name));
     if (user < 1) continue;
     std::string user_name =
         LengthPrefixedText(users.ReadRecord(user), kUserNameOffset, kUserNameLength);
-    std::optional<std::string> content = ReadListedTally(context, name);
-    if (!content) continue;
+    const std::optional<std::size_t> length = ReadListedTally(context, name, buffer);
+    if (!length) continue;
     std::int32_t total = 0;
     try {
-      total = TallyFileTotal(*content);
+      total = TallyFileTotal(std::string_view(buffer.data(), *length));
     } catch (const Failure& failure) {
       throw TallyFailure(context, name, failure);
     }
     visit(user_name, total);
   }
-  RestoreTemporaryNames(context);
+  RestoreSetAsideTallies(context);
 }
 
 }  // namespace zota

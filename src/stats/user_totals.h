@@ -16,7 +16,7 @@ namespace zota {
 using UserTotalVisitor = std::function<void(std::string_view user_name, std::int32_t total)>;
 
 // Visits every ZOTA*.DAT of the caller directory in the order of the listing. A file whose name
-// gives no user number of 1 or more is passed over. Ends by giving leftover ZOTA*.TMP their .DAT
+// gives no user number of 1 or more is passed over. Ends by giving set-aside ZOTA*.TMP their .DAT
 // names back. Failure 76 (kPathNotFound) when the user directory is missing, 6 (kOverflow) for a
 // total that does not fit.
 // Where `collected` holds the collection's sums of the files, they are used and the store is

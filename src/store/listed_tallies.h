@@ -57,8 +57,7 @@ void ForEachListedTally(RunContext& context, const ListedTallySteps<Result>& ste
     while (next < names.size()) {
       file.name = std::move(names[next++]);
       if (steps.take && !steps.take(file)) continue;
-      const std::optional<std::size_t> length =
-          ReadListedTallyInto(context, file.name, file.buffer);
+      const std::optional<std::size_t> length = ReadListedTally(context, file.name, file.buffer);
       if (!length) continue;
       file.length = *length;
       return true;

@@ -26,12 +26,12 @@ void WriteResetDate(RunContext& context) {
 }
 
 bool ResetDateExists(RunContext& context) {
-  return context.files.FileExists(context.OwnFile(kResetDateFile));
+  return context.files.FileExists(context.OwnFile(kResetDateFile), Spellings::kAll);
 }
 
 double ReadResetDate(RunContext& context) {
   const std::string name = context.OwnFile(kResetDateFile);
-  TextReader reader(context.files.ReadOwnFile(name), name);
+  TextReader reader(context.files.ReadFile(name, Links::kRefuse), name);
   return reader.ReadItem(ItemKind::kDouble).number;
 }
 
@@ -51,7 +51,7 @@ void AppendErrorLog(RunContext& context, std::int32_t user, std::string_view las
   lines += kLineEnd;
   // One write of all four lines, so that runs on other nodes never interleave within them, made
   // durable; one that fails or is cut off leaves the entries before it as they were.
-  context.files.AppendOwnWhole(context.OwnFile(kErrorLogFile), lines);
+  context.files.AppendWhole(context.OwnFile(kErrorLogFile), lines, Links::kRefuse);
 }
 
 }  // namespace zota

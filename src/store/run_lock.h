@@ -2,7 +2,7 @@
 // fixed file, ZOTA.LCK in the caller directory, never renamed or deleted.
 //
 // The run lock (bytes 0 and 1): log-offs and zota-watch's catch-ups hold it shared, setup,
-// reset, the all-callers tally and the restoring of leftover temporary names exclusive. The
+// reset, the all-callers tally and the restoring of set-aside tallies' names exclusive. The
 // read-only reports read without it.
 //
 // The user locks (byte 2 + u for user u): whoever reads, merges and replaces one user's tally

@@ -58,7 +58,7 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
        "Y\r",
        LockMode::kShared,
        {"Do you wish to delete the old ZOTA[x].DAT files [y/N]? Y"}},
-      // A report takes the lock only to give leftover temporary names back.
+      // A report takes the lock only to give set-aside tallies their names back.
       {"/C3",
        "",
        LockMode::kShared,
@@ -88,7 +88,7 @@ TEST_F(RunLockTest, ARunThatWaitsInVainSaysSoAndChangesNothing) {
     keyboard_ = ScriptedKeyboard(c.keys);
     EXPECT_EQ(Run(c.command), 0) << c.command;
     EXPECT_NE(Store(), before) << c.command;
-    // A log-off leaves other users' files alone; every other run takes the leftover back.
+    // A log-off leaves other users' files alone; every other run takes the set-aside tally back.
     EXPECT_EQ(OwnExists("ZOTA3.TMP"), c.command[1] == 'O') << c.command;
     WriteOwn("ZOTA3.TMP", "2: 4 ; 4 \r\n");
     std::filesystem::remove(caller_dir_ + "/ZOTA3.DAT");

@@ -18,7 +18,7 @@ std::string NameOfUser(std::int32_t user, std::string_view extension) {
 
 std::string TallyFileName(std::int32_t user) { return NameOfUser(user, ".DAT"); }
 
-std::string TemporaryTallyFileName(std::int32_t user) { return NameOfUser(user, ".TMP"); }
+std::string SetAsideTallyFileName(std::int32_t user) { return NameOfUser(user, ".TMP"); }
 
 std::string WorkingTallyFileName(std::int32_t user) { return NameOfUser(user, ".WRK"); }
 

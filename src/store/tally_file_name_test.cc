@@ -9,7 +9,7 @@ TEST(TallyFileNameTest, NamesEveryUserWithAllDigits) {
   static const struct {
     std::int32_t user;
     const char* tally;
-    const char* temporary;
+    const char* set_aside;
     const char* working;
   } cases[] = {
       {7, "ZOTA7.DAT", "ZOTA7.TMP", "ZOTA7.WRK"},
@@ -19,7 +19,7 @@ TEST(TallyFileNameTest, NamesEveryUserWithAllDigits) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TallyFileName(c.user), c.tally);
-    EXPECT_EQ(TemporaryTallyFileName(c.user), c.temporary);
+    EXPECT_EQ(SetAsideTallyFileName(c.user), c.set_aside);
     EXPECT_EQ(WorkingTallyFileName(c.user), c.working);
   }
 }

@@ -8,7 +8,7 @@ namespace zota {
 
 namespace {
 
-bool IsTemporaryName(std::string_view name) { return MatchesDosPattern(name, kTemporaryPattern); }
+bool IsSetAsideName(std::string_view name) { return MatchesDosPattern(name, kSetAsidePattern); }
 
 // How a lookup ranks the spellings of one name: as ZOTA writes it, as a DOS tool copying to
 // Linux writes it, any other.
@@ -31,9 +31,9 @@ bool SpelledBetter(std::string_view a, std::string_view b) {
 
 TallyListing ListTallyStore(RunContext& context) {
   TallyListing listing;
-  for (std::string& name :
-       context.files.ListOwnEntries(context.caller_directory, {kTallyPattern, kTemporaryPattern})) {
-    (IsTemporaryName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
+  for (std::string& name : context.files.ListEntries(
+           context.caller_directory, {kTallyPattern, kSetAsidePattern}, Links::kRefuse)) {
+    (IsSetAsideName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
   }
   return listing;
 }
@@ -64,15 +64,16 @@ std::vector<std::string> OneSpellingEach(std::vector<std::string> listed) {
 UserTallyNames FindUserTally(RunContext& context, std::int32_t user) {
   UserTallyNames names;
   names.tally = TallyFileName(user);
-  names.set_aside = TemporaryTallyFileName(user);
+  names.set_aside = SetAsideTallyFileName(user);
   // Found in these spellings, the names as ZOTA forms them find the files.
-  names.set_aside_exists = context.files.FileExistsInCommonCase(context.OwnFile(names.set_aside));
-  names.tally_exists = context.files.FileExistsInCommonCase(context.OwnFile(names.tally));
+  names.set_aside_exists =
+      context.files.FileExists(context.OwnFile(names.set_aside), Spellings::kCommon);
+  names.tally_exists = context.files.FileExists(context.OwnFile(names.tally), Spellings::kCommon);
   if (names.tally_exists) return names;
   TallyListing listing;
-  for (std::string& name :
-       context.files.ListOwnEntries(context.caller_directory, {names.tally, names.set_aside})) {
-    (IsTemporaryName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
+  for (std::string& name : context.files.ListEntries(
+           context.caller_directory, {names.tally, names.set_aside}, Links::kRefuse)) {
+    (IsSetAsideName(name) ? listing.set_aside : listing.tallies).push_back(std::move(name));
   }
   const UserTallyNames listed = TallySpellings(listing).Find(user);
   names.tally = listed.tally;
@@ -96,7 +97,7 @@ TallySpellings::TallySpellings(const TallyListing& listing) {
 UserTallyNames TallySpellings::Find(std::int32_t user) const {
   UserTallyNames names;
   names.tally = TallyFileName(user);
-  names.set_aside = TemporaryTallyFileName(user);
+  names.set_aside = SetAsideTallyFileName(user);
   if (auto it = spelled_.find(names.tally); it != spelled_.end()) {
     names.tally = it->second;
     names.tally_exists = true;

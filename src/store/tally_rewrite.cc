@@ -120,23 +120,6 @@ void WriteAnew(FileInFlight& file) {
   }
 }
 
-// A batch's new tallies are made durable in one step, then each takes its .TMP name (over a
-// .TMP that an interrupted run left beside its .DAT: an older tally, or this same rewrite) and
-// only then is its .DAT deleted. A power cut at any point leaves each user's tally whole: the
-// .DAT as it was, or the new tally under its .TMP name (beside the .DAT or alone).
-void PutInPlace(RunContext& context, WorkingBatch& batch) {
-  if (batch.empty()) return;
-  batch.MakeDurable();
-  for (const std::string& name : batch.names()) {
-    // The .DAT as it stands goes; the new tally has its name in capitals from here on.
-    const std::string tally = context.OwnFile(name);
-    context.files.Replace(context.OwnFile(WorkingName(name)),
-                          context.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
-    context.files.Delete(tally);
-  }
-  batch.Clear();
-}
-
 // The walk over the listed tally files: each read here, taken apart on a worker, given its new
 // values here, written anew on a worker and written here, file after file in the order of the
 // listing. A failure met on the way is raised in its file's turn to be written, once the rewrite
@@ -151,7 +134,9 @@ void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
     file.name = names[next++];
     file.file = context.OwnFile(file.name);
     file.user = rewrite.FileUser(file.name, file.file);
-    file.size = context.files.ReadOwnFileWithAttributes(file.file, file.content, file.attributes);
+    const FileRead read = context.files.ReadFileInto(file.file, Links::kRefuse, file.content);
+    file.size = read.size;
+    file.attributes = read.attributes;
     return true;
   };
   steps.work = [&rewrite](FileInFlight& file) { TakeApart(rewrite, file); };
@@ -170,14 +155,14 @@ void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
     rewrite.Finished(shown);
-    if (batch.Full()) PutInPlace(context, batch);
+    if (batch.Full()) batch.PutInPlaceAsSetAside();
   };
   steps.before_failure = [&rewrite](FileInFlight& file) {
     rewrite.Announce(ToUpperAscii(file.name));
   };
   try {
     RunInOrder(context.threads, context.threads.workers(), steps);
-    PutInPlace(context, batch);
+    batch.PutInPlaceAsSetAside();
   } catch (const Failure&) {
     batch.Abandon();
     throw;
@@ -193,12 +178,12 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   RefuseCaseTwins(context, listing.tallies);
   RefuseCaseTwins(context, listing.set_aside);
   RemoveStaleWorkingFiles(context);
-  // A tally left under its temporary name by an interrupted walk is rewritten like every
+  // A tally an interrupted walk left set aside is rewritten like every
   // other: a second run of the same walk then gives what one whole run gives.
-  TakeBackLeftoverTallies(context, listing);
+  PutSetAsideTalliesBack(context, listing);
   RewriteListedFiles(context, rewrite, listing.tallies);
   rewrite.Announce("");
-  RenameTemporaryNamesBack(context);
+  RenameSetAsideTalliesBack(context);
   context.files.SyncDirectory(context.caller_directory);
 }
 

@@ -49,15 +49,15 @@ class TallyRewrite {
 
 // For a run that holds the run lock exclusive. Lists ZOTA*.DAT and ZOTA*.TMP once and refuses
 // two spellings of one name (RefuseCaseTwins) before anything changes; removes working files a
-// killed run left, takes back tallies it left under their temporary names, and rewrites each
+// killed run left, takes back the tallies it left set aside, and rewrites each
 // ZOTA*.DAT in the order listed, whatever its spelling; the new tally takes the name in capitals.
 // Files are read a few ahead and taken apart and written anew on the run's workers
 // (platform/ordered_pipeline.h), and a failure met ahead is raised in its file's turn. The new
-// content is built in memory and written with one write under ZOTAn.WRK (no walk matches it); a
-// batch of them is made durable at once (store/working_batch.h), then each is renamed over
-// ZOTAn.TMP, and only then is its ZOTAn.DAT deleted. Ends by giving every ZOTA*.TMP its .DAT name
-// back and making the caller directory durable. Failures of file steps are raised; a second run
-// after one, or after a power cut, finishes the job.
+// content is built in memory and written with one write under ZOTAn.WRK, and a batch of them is
+// set aside by the tally file protocol (store/tally_file_name.h;
+// WorkingBatch::PutInPlaceAsSetAside). Ends by giving every ZOTA*.TMP its .DAT name back and making
+// the caller directory durable. Failures of file steps are raised; a second run after one, or
+// after a power cut, finishes the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6

@@ -12,22 +12,14 @@
 namespace zota {
 
 std::vector<std::string> ListTallyFiles(RunContext& context) {
-  return OneSpellingEach(context.files.ListOwnEntries(context.caller_directory, {kTallyPattern}));
+  return OneSpellingEach(
+      context.files.ListEntries(context.caller_directory, {kTallyPattern}, Links::kRefuse));
 }
 
-std::optional<std::string> ReadListedTally(RunContext& context, const std::string& name) {
+std::optional<std::size_t> ReadListedTally(RunContext& context, const std::string& name,
+                                           std::string& buffer) {
   try {
-    return context.files.ReadOwnFile(context.OwnFile(name));
-  } catch (const Failure& failure) {
-    if (failure.code() != kFileNotFound) throw;
-    return std::nullopt;
-  }
-}
-
-std::optional<std::size_t> ReadListedTallyInto(RunContext& context, const std::string& name,
-                                               std::string& buffer) {
-  try {
-    return context.files.ReadOwnFileInto(context.OwnFile(name), buffer);
+    return context.files.ReadFileInto(context.OwnFile(name), Links::kRefuse, buffer).size;
   } catch (const Failure& failure) {
     if (failure.code() != kFileNotFound) throw;
     return std::nullopt;
@@ -39,16 +31,17 @@ Failure TallyFailure(const RunContext& context, const std::string& name, const F
   return Failure(failure.code(), context.OwnFile(name));
 }
 
-void RestoreTemporaryNames(RunContext& context) {
-  if (context.files.ListOwnMatches(context.caller_directory, kTemporaryPattern).empty()) return;
+void RestoreSetAsideTallies(RunContext& context) {
+  if (context.files.ListMatches(context.caller_directory, kSetAsidePattern, Links::kRefuse).empty())
+    return;
   std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kExclusive);
-  // Listed again under the lock: the leftovers seen a moment ago may have been taken back by a
-  // log-off of their user since.
-  RenameTemporaryNamesBack(context);
+  // Listed again under the lock: the set-aside tallies seen a moment ago may have been taken
+  // back by a log-off of their user since.
+  RenameSetAsideTalliesBack(context);
   context.files.SyncDirectory(context.caller_directory);
 }
 
-void RenameTemporaryNamesBack(RunContext& context) {
+void RenameSetAsideTalliesBack(RunContext& context) {
   const TallyListing listing = ListTallyStore(context);
   if (listing.set_aside.empty()) return;
   RefuseCaseTwins(context, listing.tallies);
@@ -61,7 +54,7 @@ void RenameTemporaryNamesBack(RunContext& context) {
                            context.OwnFile(ToUpperAscii(WithExtension(name, ".DAT"))));
     } else {
       // Left by a walk stopped between putting it in place and deleting the .DAT.
-      TakeBackLeftoverTally(context, name, tally);
+      PutSetAsideTallyBack(context, name, tally);
     }
   }
 }
@@ -74,29 +67,30 @@ std::size_t WholeLines(std::string_view text) {
 
 }  // namespace
 
-bool TemporaryTallyWins(std::string_view temporary, std::string_view tally) {
-  if (temporary.empty()) return tally.empty();
-  return WholeLines(temporary) >= WholeLines(tally);
+bool SetAsideTallyWins(std::string_view set_aside, std::string_view tally) {
+  if (set_aside.empty()) return tally.empty();
+  return WholeLines(set_aside) >= WholeLines(tally);
 }
 
-std::string TakeBackLeftoverTally(RunContext& context, const std::string& temporary,
-                                  const std::string& tally) {
+std::string PutSetAsideTallyBack(RunContext& context, const std::string& set_aside,
+                                 const std::string& tally) {
   FileSystem& files = context.files;
-  if (!tally.empty() && !TemporaryTallyWins(files.ReadOwnFile(context.OwnFile(temporary)),
-                                            files.ReadOwnFile(context.OwnFile(tally)))) {
-    files.Delete(context.OwnFile(temporary));
+  if (!tally.empty() &&
+      !SetAsideTallyWins(files.ReadFile(context.OwnFile(set_aside), Links::kRefuse),
+                         files.ReadFile(context.OwnFile(tally), Links::kRefuse))) {
+    files.Delete(context.OwnFile(set_aside));
     return tally;
   }
-  std::string name = tally.empty() ? ToUpperAscii(WithExtension(temporary, ".DAT")) : tally;
-  files.Replace(context.OwnFile(temporary), context.OwnFile(name));
+  std::string name = tally.empty() ? ToUpperAscii(WithExtension(set_aside, ".DAT")) : tally;
+  files.Replace(context.OwnFile(set_aside), context.OwnFile(name));
   return name;
 }
 
-void TakeBackLeftoverTallies(RunContext& context, TallyListing& listing) {
+void PutSetAsideTalliesBack(RunContext& context, TallyListing& listing) {
   if (listing.set_aside.empty()) return;
   const TallySpellings spellings(listing);
   for (const std::string& name : listing.set_aside) {
-    TakeBackLeftoverTally(context, name, spellings.TallyOf(name));
+    PutSetAsideTallyBack(context, name, spellings.TallyOf(name));
   }
   listing = ListTallyStore(context);
 }
@@ -122,8 +116,9 @@ bool IsOwnWorkingFile(std::string_view name) {
 }  // namespace
 
 void RemoveStaleWorkingFiles(RunContext& context) {
+  // Links are listed as they stand, to be removed by their names: a working file is never one.
   for (const std::string& name :
-       context.files.ListMatches(context.caller_directory, kWorkingPattern)) {
+       context.files.ListMatches(context.caller_directory, kWorkingPattern, Links::kFollow)) {
     if (IsOwnWorkingFile(name)) context.files.Delete(context.OwnFile(name));
   }
 }

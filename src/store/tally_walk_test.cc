@@ -25,13 +25,13 @@ TEST_F(TallyWalkTest, ListsTallyFilesByUserNumber) {
             (std::vector<std::string>{"ZOTA2.DAT", "ZOTA10.DAT", "ZOTA12345.DAT"}));
 }
 
-TEST_F(TallyWalkTest, RestoresLeftoverTemporaryNames) {
+TEST_F(TallyWalkTest, RestoresSetAsideTallies) {
   WriteOwn("ZOTA3.TMP", "3\r\n");
   WriteOwn("ZOTA12345.TMP", "12345\r\n");
   WriteOwn("ZOTA7.DAT", "7\r\n");
   WriteOwn("ZOTA8.WRK", "8\r\n");
 
-  RestoreTemporaryNames(context_);
+  RestoreSetAsideTallies(context_);
 
   EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA12345.DAT", "ZOTA3.DAT",
                                                       "ZOTA7.DAT", "ZOTA8.WRK"}));
@@ -43,7 +43,7 @@ TEST_F(TallyWalkTest, RestoresLeftoverTemporaryNames) {
 // A .TMP beside its .DAT is left by a walk stopped between putting it in place and deleting the
 // .DAT; the restoring takes it back by the walks' own rule, in any spelling of either name, and
 // leaves the user one tally file.
-TEST_F(TallyWalkTest, RestoringTakesATemporaryBesideItsTallyBackByTheWalksRule) {
+TEST_F(TallyWalkTest, RestoringTakesASetAsideTallyBesideItsTallyBackByTheWalksRule) {
   const std::string newer = "1: 3 ; 4 \r\n";
   const std::string older = "1: 1 ; 2 \r\n";
   static const struct {
@@ -70,7 +70,7 @@ TEST_F(TallyWalkTest, RestoringTakesATemporaryBesideItsTallyBackByTheWalksRule) 
       if (name != "ZOTA.CFG") std::filesystem::remove(caller_dir_ + "/" + name);
     }
     for (const auto& [name, content] : c.files) WriteOwn(name, content);
-    RestoreTemporaryNames(context_);
+    RestoreSetAsideTallies(context_);
     std::vector<std::string> after = {"ZOTA.CFG"};
     after.insert(after.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(OwnFileNames(), after) << c.what;
@@ -97,14 +97,14 @@ TEST_F(TallyWalkTest, ListsEachTallyUnderTheSpellingItStandsUnder) {
 
 // A store of an older version, cut off by a power failure, can hold a .TMP that is empty or cut
 // short beside a whole .DAT: it must not come back over it.
-TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy) {
+TEST_F(TallyWalkTest, ASetAsideTallyIsTakenBackUnlessItIsTheLesserCopy) {
   const std::string one = "1: 3 ; 4 \r\n";
   const std::string two = "1: 1 ; 2 \r\n2: 5 ; 6 \r\n";
   static const struct {
     const char* what;
-    std::string temporary;
+    std::string set_aside;
     const char* tally;  // nullptr: none
-    bool temporary_wins;
+    bool set_aside_wins;
   } cases[] = {
       {"alone", one, nullptr, true},
       {"as many lines: the newer", one, "1: 1 ; 2 \r\n", true},
@@ -117,15 +117,15 @@ TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy)
   };
   for (const auto& c : cases) {
     std::filesystem::remove(caller_dir_ + "/ZOTA5.DAT");
-    WriteOwn("ZOTA5.TMP", c.temporary);
+    WriteOwn("ZOTA5.TMP", c.set_aside);
     if (c.tally != nullptr) WriteOwn("ZOTA5.DAT", c.tally);
-    EXPECT_EQ(TemporaryTallyWins(c.temporary, c.tally == nullptr ? "" : c.tally),
-              c.temporary_wins || c.tally == nullptr)
+    EXPECT_EQ(SetAsideTallyWins(c.set_aside, c.tally == nullptr ? "" : c.tally),
+              c.set_aside_wins || c.tally == nullptr)
         << c.what;
     TallyListing listing = ListTallyStore(context_);
-    TakeBackLeftoverTallies(context_, listing);
+    PutSetAsideTalliesBack(context_, listing);
     EXPECT_TRUE(listing.set_aside.empty()) << c.what;
-    EXPECT_EQ(ReadOwn("ZOTA5.DAT"), c.temporary_wins ? c.temporary : std::string(c.tally))
+    EXPECT_EQ(ReadOwn("ZOTA5.DAT"), c.set_aside_wins ? c.set_aside : std::string(c.tally))
         << c.what;
     EXPECT_FALSE(OwnExists("ZOTA5.TMP")) << c.what;
   }
@@ -134,9 +134,12 @@ TEST_F(TallyWalkTest, ALeftoverTemporaryTallyIsTakenBackUnlessItIsTheLesserCopy)
 TEST_F(TallyWalkTest, ATallyGoneSinceTheListingIsNone) {
   WriteOwn("ZOTA2.DAT", "1: 5 ; 9 \r\n");
   std::filesystem::create_directory(caller_dir_ + "/ZOTA3.DAT");
-  EXPECT_EQ(ReadListedTally(context_, "ZOTA2.DAT"), "1: 5 ; 9 \r\n");
-  EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT"), std::nullopt);
-  EXPECT_THAT([&] { ReadListedTally(context_, "ZOTA3.DAT"); }, ThrowsFailure(kPathFileAccessError))
+  std::string buffer;
+  ASSERT_EQ(ReadListedTally(context_, "ZOTA2.DAT", buffer), 11U);
+  EXPECT_EQ(buffer.substr(0, 11), "1: 5 ; 9 \r\n");
+  EXPECT_EQ(ReadListedTally(context_, "ZOTA7.DAT", buffer), std::nullopt);
+  EXPECT_THAT([&] { ReadListedTally(context_, "ZOTA3.DAT", buffer); },
+              ThrowsFailure(kPathFileAccessError))
       << "a directory in a tally's place is no missing tally";
 }
 

@@ -22,7 +22,7 @@ void WriteWhoFile(RunContext& context, double user) { WriteWhoLine(*CreateWhoFil
 
 std::int16_t ReadWhoFile(RunContext& context) {
   const std::string name = context.OwnFile(kWhoFile);
-  TextReader reader(context.files.ReadOwnFile(name), name);
+  TextReader reader(context.files.ReadFile(name, Links::kRefuse), name);
   return static_cast<std::int16_t>(reader.ReadItem(ItemKind::kInteger16).number);
 }
 

@@ -37,7 +37,30 @@ void WorkingBatch::Write(const std::string& name, std::string_view content,
 
 void WorkingBatch::Append(const std::string& name, std::string_view content) {
   bytes_ += content.size();
-  WriteWorkingFile(context_.files.AppendOwnFile(context_.OwnFile(WorkingName(name))), content);
+  WriteWorkingFile(context_.files.AppendFile(context_.OwnFile(WorkingName(name)), Links::kRefuse),
+                   content);
+}
+
+void WorkingBatch::PutInPlaceOfTallies(const OtherSpellings& spellings) {
+  if (empty()) return;
+  MakeDurable();
+  for (const std::string& name : names_) {
+    auto spelled = spellings.find(name);
+    context_.files.Replace(context_.OwnFile(WorkingName(name)),
+                           context_.OwnFile(spelled == spellings.end() ? name : spelled->second));
+  }
+  Clear();
+}
+
+void WorkingBatch::PutInPlaceAsSetAside() {
+  if (empty()) return;
+  MakeDurable();
+  for (const std::string& name : names_) {
+    context_.files.Replace(context_.OwnFile(WorkingName(name)),
+                           context_.OwnFile(ToUpperAscii(WithExtension(name, ".TMP"))));
+    context_.files.Delete(context_.OwnFile(name));
+  }
+  Clear();
 }
 
 void WorkingBatch::MakeDurable() { context_.files.SyncFileSystem(context_.caller_directory); }
@@ -51,7 +74,7 @@ void WorkingBatch::Abandon() {
   for (const std::string& name : names_) {
     const std::string working = context_.OwnFile(WorkingName(name));
     try {
-      if (context_.files.FileExistsInCommonCase(working)) context_.files.Delete(working);
+      if (context_.files.FileExists(working, Spellings::kCommon)) context_.files.Delete(working);
     } catch (const Failure&) {
       // Left for the next run's removal of stale working files.
     }

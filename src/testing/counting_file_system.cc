@@ -15,6 +15,11 @@ std::string LastComponent(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// The name a call is logged under: `refusing` for one that refuses links.
+std::string_view Logged(Links links, std::string_view following, std::string_view refusing) {
+  return links == Links::kRefuse ? refusing : following;
+}
+
 class CountingWritableFile : public WritableFile {
  public:
   CountingWritableFile(CountingFileSystem& owner, std::unique_ptr<WritableFile> base,
@@ -137,12 +142,14 @@ bool CountingFileSystem::Admit(std::string_view operation, const std::string& na
 
 void CountingFileSystem::NoteWritten(const std::string& name, bool synced) {
   if (model_ == nullptr) return;
-  model_->Wrote(name, base_.ReadFile(name));
+  model_->Wrote(name, base_.ReadFile(name, Links::kFollow));
   if (synced) model_->SyncedFile(name);
 }
 
-std::string CountingFileSystem::ReadFile(const std::string& name) {
-  return Admit("ReadFile", name) ? base_.ReadFile(name) : std::string();
+FileRead CountingFileSystem::ReadFileInto(const std::string& name, Links links,
+                                          std::string& buffer) {
+  if (!Admit(Logged(links, "ReadFile", "ReadOwnFile"), name)) return {};
+  return base_.ReadFileInto(name, links, buffer);
 }
 
 std::unique_ptr<WritableFile> CountingFileSystem::CreateFile(const std::string& name) {
@@ -152,50 +159,24 @@ std::unique_ptr<WritableFile> CountingFileSystem::CreateFile(const std::string& 
   return file;
 }
 
-std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& name) {
-  if (!Admit("AppendFile", name)) return std::make_unique<DeadFile>();
-  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name), name);
+std::unique_ptr<WritableFile> CountingFileSystem::AppendFile(const std::string& name, Links links) {
+  if (!Admit(Logged(links, "AppendFile", "AppendOwnFile"), name)) {
+    return std::make_unique<DeadFile>();
+  }
+  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendFile(name, links), name);
   if (model_ != nullptr) model_->Opened(name);
   return file;
 }
 
-std::string CountingFileSystem::ReadOwnFile(const std::string& name) {
-  return Admit("ReadOwnFile", name) ? base_.ReadOwnFile(name) : std::string();
-}
-
-// Counted and logged as ReadOwnFile: the same read of the same file, into a caller's buffer.
-std::size_t CountingFileSystem::ReadOwnFileInto(const std::string& name, std::string& buffer) {
-  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileInto(name, buffer) : 0;
-}
-
-std::size_t CountingFileSystem::ReadOwnFileWithAttributes(
-    const std::string& name, std::string& buffer, std::optional<FileAttributes>& attributes) {
-  attributes.reset();
-  return Admit("ReadOwnFile", name) ? base_.ReadOwnFileWithAttributes(name, buffer, attributes) : 0;
-}
-
-std::unique_ptr<WritableFile> CountingFileSystem::AppendOwnFile(const std::string& name) {
-  if (!Admit("AppendOwnFile", name)) return std::make_unique<DeadFile>();
-  auto file = std::make_unique<CountingWritableFile>(*this, base_.AppendOwnFile(name), name);
-  if (model_ != nullptr) model_->Opened(name);
-  return file;
-}
-
-std::vector<std::string> CountingFileSystem::ListOwnMatches(const std::string& directory,
-                                                            std::string_view pattern) {
-  if (!Admit("ListOwnMatches", directory, std::string(pattern))) return {};
-  return base_.ListOwnMatches(directory, pattern);
-}
-
-std::vector<std::string> CountingFileSystem::ListOwnEntries(
-    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+std::vector<std::string> CountingFileSystem::ListEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns, Links links) {
   std::string joined;
   for (std::string_view pattern : patterns) {
     if (!joined.empty()) joined += '|';
     joined += pattern;
   }
-  if (!Admit("ListOwnEntries", directory, joined)) return {};
-  return base_.ListOwnEntries(directory, patterns);
+  if (!Admit(Logged(links, "ListEntries", "ListOwnEntries"), directory, joined)) return {};
+  return base_.ListEntries(directory, patterns, links);
 }
 
 std::unique_ptr<WritableFile> CountingFileSystem::CreateNewFile(const std::string& name) {
@@ -226,12 +207,9 @@ std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint
   return Admit("ReadRecordsAt", name) ? base_.ReadRecordsAt(name, offset, buffer, n) : 0;
 }
 
-bool CountingFileSystem::FileExists(const std::string& name) {
-  return Admit("FileExists", name) && base_.FileExists(name);
-}
-
-bool CountingFileSystem::FileExistsInCommonCase(const std::string& name) {
-  return Admit("FileExistsInCommonCase", name) && base_.FileExistsInCommonCase(name);
+bool CountingFileSystem::FileExists(const std::string& name, Spellings spellings) {
+  return Admit(spellings == Spellings::kCommon ? "FileExistsInCommonCase" : "FileExists", name) &&
+         base_.FileExists(name, spellings);
 }
 
 void CountingFileSystem::Rename(const std::string& from, const std::string& to) {
@@ -253,9 +231,11 @@ void CountingFileSystem::Delete(const std::string& name) {
 }
 
 std::vector<std::string> CountingFileSystem::ListMatches(const std::string& directory,
-                                                         std::string_view pattern) {
-  if (!Admit("ListMatches", directory, std::string(pattern))) return {};
-  return base_.ListMatches(directory, pattern);
+                                                         std::string_view pattern, Links links) {
+  if (!Admit(Logged(links, "ListMatches", "ListOwnMatches"), directory, std::string(pattern))) {
+    return {};
+  }
+  return base_.ListMatches(directory, pattern, links);
 }
 
 std::unique_ptr<FileLock> CountingFileSystem::Lock(const std::string& name, LockMode mode,
@@ -287,17 +267,10 @@ void CountingFileSystem::SyncFileSystem(const std::string& directory) {
   if (model_ != nullptr) model_->SyncedAll();
 }
 
-void CountingFileSystem::AppendWhole(const std::string& name, std::string_view text) {
-  if (!Admit("AppendWhole", name)) return;
-  const bool created = model_ != nullptr && !base_.FileExists(name);
-  base_.AppendWhole(name, text);
-  NoteAppendedWhole(name, created);
-}
-
-void CountingFileSystem::AppendOwnWhole(const std::string& name, std::string_view text) {
-  if (!Admit("AppendOwnWhole", name)) return;
-  const bool created = model_ != nullptr && !base_.FileExists(name);
-  base_.AppendOwnWhole(name, text);
+void CountingFileSystem::AppendWhole(const std::string& name, std::string_view text, Links links) {
+  if (!Admit(Logged(links, "AppendWhole", "AppendOwnWhole"), name)) return;
+  const bool created = model_ != nullptr && !base_.FileExists(name, Spellings::kAll);
+  base_.AppendWhole(name, text, links);
   NoteAppendedWhole(name, created);
 }
 

@@ -67,21 +67,15 @@ class CountingFileSystem : public FileSystem {
   // The report line of the failure raised at the chosen call; empty when none was raised.
   const std::string& fault_report() const { return fault_report_; }
   // Every call made or refused, in order: the operation and the file's last component
-  // ("CreateFile ZOTA1.WRK", "Append ZOTA1.WRK", "Rename ZOTA1.TMP ZOTA1.DAT").
+  // ("CreateFile ZOTA1.WRK", "Append ZOTA1.WRK", "Rename ZOTA1.TMP ZOTA1.DAT"). A call with
+  // Links::kRefuse is logged with "Own" in its name (ReadOwnFile, AppendOwnFile, ListOwnMatches,
+  // ListOwnEntries, AppendOwnWhole), FileExists with Spellings::kCommon as
+  // FileExistsInCommonCase, ReadFileInto as ReadFile and CreateReplacement as CreateNewFile.
   const std::vector<std::string>& log() const { return log_; }
 
-  std::string ReadFile(const std::string& name) override;
+  FileRead ReadFileInto(const std::string& name, Links links, std::string& buffer) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
-  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
-  std::string ReadOwnFile(const std::string& name) override;
-  std::size_t ReadOwnFileInto(const std::string& name, std::string& buffer) override;
-  std::size_t ReadOwnFileWithAttributes(const std::string& name, std::string& buffer,
-                                        std::optional<FileAttributes>& attributes) override;
-  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override;
-  std::vector<std::string> ListOwnMatches(const std::string& directory,
-                                          std::string_view pattern) override;
-  std::vector<std::string> ListOwnEntries(
-      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
+  std::unique_ptr<WritableFile> AppendFile(const std::string& name, Links links) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
                                                   const std::string& replaced) override;
@@ -89,17 +83,18 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
-  bool FileExists(const std::string& name) override;
-  bool FileExistsInCommonCase(const std::string& name) override;
+  bool FileExists(const std::string& name, Spellings spellings) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;
-  std::vector<std::string> ListMatches(const std::string& directory,
-                                       std::string_view pattern) override;
+  std::vector<std::string> ListMatches(const std::string& directory, std::string_view pattern,
+                                       Links links) override;
+  std::vector<std::string> ListEntries(const std::string& directory,
+                                       std::initializer_list<std::string_view> patterns,
+                                       Links links) override;
   void SyncDirectory(const std::string& directory) override;
   void SyncFileSystem(const std::string& directory) override;
-  void AppendWhole(const std::string& name, std::string_view text) override;
-  void AppendOwnWhole(const std::string& name, std::string_view text) override;
+  void AppendWhole(const std::string& name, std::string_view text, Links links) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
   std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
                                       std::uint64_t count, int timeout_ms) override;

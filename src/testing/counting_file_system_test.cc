@@ -47,7 +47,7 @@ TEST_F(CountingFileSystemTest, RefusesAFileCallFromAnotherThreadThanTheRuns) {
   EXPECT_EQ(refused_read, "ReadAt ZOTA1.DAT");
   EXPECT_NE(memory_.Find(kTally), nullptr);
   EXPECT_EQ(counting_.log(), std::vector<std::string>{"OpenRecords ZOTA1.DAT"});
-  EXPECT_EQ(counting_.ReadOwnFile(kTally), "1: 1 ; 2 \r\n");
+  EXPECT_EQ(counting_.ReadFile(kTally, Links::kRefuse), "1: 1 ; 2 \r\n");
 }
 
 }  // namespace

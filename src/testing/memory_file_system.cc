@@ -129,10 +129,14 @@ std::string MemoryFileSystem::KeyInExistingDirectory(const std::string& name) co
   return key;
 }
 
-std::string MemoryFileSystem::ReadFile(const std::string& name) {
+FileRead MemoryFileSystem::ReadFileInto(const std::string& name, Links /*links*/,
+                                        std::string& buffer) {
   auto it = files_.find(KeyInExistingDirectory(name));
   if (it == files_.end()) throw Failure(kFileNotFound, name);
-  return *it->second.content;
+  const std::string& content = *it->second.content;
+  if (buffer.size() < content.size()) buffer.resize(content.size());
+  content.copy(buffer.data(), content.size());
+  return {content.size(), std::nullopt};
 }
 
 std::unique_ptr<WritableFile> MemoryFileSystem::Create(const std::string& name) {
@@ -158,7 +162,8 @@ std::unique_ptr<WritableFile> MemoryFileSystem::CreateNewFile(const std::string&
   return Create(name);
 }
 
-std::unique_ptr<WritableFile> MemoryFileSystem::AppendFile(const std::string& name) {
+std::unique_ptr<WritableFile> MemoryFileSystem::AppendFile(const std::string& name,
+                                                           Links /*links*/) {
   Change("AppendFile", name);
   return OpenForAppend(name);
 }
@@ -184,7 +189,9 @@ std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& n
       content.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content.size(), most))));
 }
 
-bool MemoryFileSystem::FileExists(const std::string& name) { return files_.count(Key(name)) != 0; }
+bool MemoryFileSystem::FileExists(const std::string& name, Spellings /*spellings*/) {
+  return files_.count(Key(name)) != 0;
+}
 
 void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   Change("Rename", from);
@@ -218,14 +225,15 @@ void MemoryFileSystem::Delete(const std::string& name) {
 }
 
 std::vector<std::string> MemoryFileSystem::ListMatches(const std::string& directory,
-                                                       std::string_view pattern) {
-  std::vector<std::string> names = ListOwnEntries(directory, {pattern});
+                                                       std::string_view pattern, Links links) {
+  std::vector<std::string> names = ListEntries(directory, {pattern}, links);
   for (std::string& name : names) name = ToUpperAscii(name);
   return names;
 }
 
-std::vector<std::string> MemoryFileSystem::ListOwnEntries(
-    const std::string& directory, std::initializer_list<std::string_view> patterns) {
+std::vector<std::string> MemoryFileSystem::ListEntries(
+    const std::string& directory, std::initializer_list<std::string_view> patterns,
+    Links /*links*/) {
   const std::string key = Key(directory);
   if (!key.empty() && directories_.count(key) == 0) throw Failure(kPathNotFound, directory);
   std::vector<std::string> names;
@@ -250,7 +258,8 @@ void MemoryFileSystem::SyncDirectory(const std::string& directory) {
 
 void MemoryFileSystem::SyncFileSystem(const std::string& directory) { SyncDirectory(directory); }
 
-void MemoryFileSystem::AppendWhole(const std::string& name, std::string_view text) {
+void MemoryFileSystem::AppendWhole(const std::string& name, std::string_view text,
+                                   Links /*links*/) {
   Change("AppendWhole", name);
   std::unique_ptr<WritableFile> file = OpenForAppend(name);
   file->Append(text);

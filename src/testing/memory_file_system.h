@@ -29,9 +29,10 @@ class MemoryRecordSource : public RecordSource {
 
 // Files and directories by name, as the file layer's contract describes them, with these
 // simplifications: names are found case-insensitively ("\" and "/" alike), so two spellings are
-// one file; there are no symbolic links, so the calls for the program's own files are the plain
-// ones; what is appended is in the file at once and durable; a lock that is held elsewhere is not
-// waited for. The root directory "" always exists; every other directory only once made.
+// one file and the spellings a lookup tries change nothing; there are no symbolic links, so
+// neither does the link policy of a call; there are no modes (a read gives no attributes); what
+// is appended is in the file at once and durable; a lock that is held elsewhere is not waited
+// for. The root directory "" always exists; every other directory only once made.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem() = default;
@@ -53,36 +54,26 @@ class MemoryFileSystem : public FileSystem {
   // name ("Delete", "C:\NODE\ZOTA1.DAT"). May throw to refuse it.
   std::function<void(std::string_view call, const std::string& name)> before_change;
 
-  std::string ReadFile(const std::string& name) override;
+  FileRead ReadFileInto(const std::string& name, Links links, std::string& buffer) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
-  std::unique_ptr<WritableFile> AppendFile(const std::string& name) override;
-  std::string ReadOwnFile(const std::string& name) override { return ReadFile(name); }
-  std::unique_ptr<WritableFile> AppendOwnFile(const std::string& name) override {
-    return AppendFile(name);
-  }
-  std::vector<std::string> ListOwnMatches(const std::string& directory,
-                                          std::string_view pattern) override {
-    return ListMatches(directory, pattern);
-  }
-  // The names as created: one spelling of each, as the names are found in any letter case.
-  std::vector<std::string> ListOwnEntries(
-      const std::string& directory, std::initializer_list<std::string_view> patterns) override;
+  std::unique_ptr<WritableFile> AppendFile(const std::string& name, Links links) override;
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   using FileSystem::OpenRecords;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
-  bool FileExists(const std::string& name) override;
+  bool FileExists(const std::string& name, Spellings spellings) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;
-  std::vector<std::string> ListMatches(const std::string& directory,
-                                       std::string_view pattern) override;
+  std::vector<std::string> ListMatches(const std::string& directory, std::string_view pattern,
+                                       Links links) override;
+  // The names as created: one spelling of each, as the names are found in any letter case.
+  std::vector<std::string> ListEntries(const std::string& directory,
+                                       std::initializer_list<std::string_view> patterns,
+                                       Links links) override;
   // Everything is durable at once; these only check that the directory is there.
   void SyncDirectory(const std::string& directory) override;
   void SyncFileSystem(const std::string& directory) override;
-  void AppendWhole(const std::string& name, std::string_view text) override;
-  void AppendOwnWhole(const std::string& name, std::string_view text) override {
-    AppendWhole(name, text);
-  }
+  void AppendWhole(const std::string& name, std::string_view text, Links links) override;
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
   std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
                                       std::uint64_t count, int timeout_ms) override;

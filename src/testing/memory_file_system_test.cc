@@ -29,7 +29,8 @@ std::string Outcome(const Step& step, FileSystem& files, const std::string& root
 
 std::string Write(FileSystem& files, const std::string& name, const std::string& content,
                   bool append = false) {
-  std::unique_ptr<WritableFile> file = append ? files.AppendFile(name) : files.CreateFile(name);
+  std::unique_ptr<WritableFile> file =
+      append ? files.AppendFile(name, Links::kFollow) : files.CreateFile(name);
   file->Append(content);
   file->Close();
   return "written";
@@ -44,30 +45,32 @@ std::string Joined(const std::vector<std::string>& names) {
 // The same calls on the disk and in memory give the same results and the same failures.
 TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
   const std::vector<std::pair<const char*, Step>> steps = {
-      {"read a missing file", [](FileSystem& f, auto& r) { return f.ReadFile(r + "\\ZOTA.WHO"); }},
+      {"read a missing file",
+       [](FileSystem& f, auto& r) { return f.ReadFile(r + "\\ZOTA.WHO", Links::kFollow); }},
       {"read in a missing directory",
-       [](FileSystem& f, auto& r) { return f.ReadFile(r + "\\GONE\\ZOTA.WHO"); }},
+       [](FileSystem& f, auto& r) { return f.ReadFile(r + "\\GONE\\ZOTA.WHO", Links::kFollow); }},
       {"create", [](FileSystem& f, auto& r) { return Write(f, r + "\\ZOTA.WHO", " 2 \r\n"); }},
       {"read in another spelling",
-       [](FileSystem& f, auto& r) { return f.ReadFile(r + "/zota.who"); }},
+       [](FileSystem& f, auto& r) { return f.ReadFile(r + "/zota.who", Links::kFollow); }},
       {"create in a missing directory",
        [](FileSystem& f, auto& r) { return Write(f, r + "\\GONE\\ZOTA.WHO", ""); }},
       {"append after a Ctrl-Z",
        [](FileSystem& f, auto& r) {
          Write(f, r + "\\ZOTA.ERR", "old\r\n\x1a\x1a");
          Write(f, r + "\\ZOTA.ERR", "new\r\n", true);
-         return f.ReadFile(r + "\\ZOTA.ERR");
+         return f.ReadFile(r + "\\ZOTA.ERR", Links::kFollow);
        }},
       {"append whole after a Ctrl-Z",
        [](FileSystem& f, auto& r) {
          Write(f, r + "\\ZOTA.ERR", "old\r\n\x1a");
-         f.AppendOwnWhole(r + "\\ZOTA.ERR", "whole\r\n");
-         f.AppendWhole(r + "\\ZOTADATE", " 1 \r\n");
-         return f.ReadFile(r + "\\ZOTA.ERR") + f.ReadFile(r + "\\ZOTADATE");
+         f.AppendWhole(r + "\\ZOTA.ERR", "whole\r\n", Links::kRefuse);
+         f.AppendWhole(r + "\\ZOTADATE", " 1 \r\n", Links::kFollow);
+         return f.ReadFile(r + "\\ZOTA.ERR", Links::kFollow) +
+                f.ReadFile(r + "\\ZOTADATE", Links::kFollow);
        }},
       {"append whole in a missing directory",
        [](FileSystem& f, auto& r) {
-         f.AppendWhole(r + "\\GONE\\ZOTA.ERR", "x");
+         f.AppendWhole(r + "\\GONE\\ZOTA.ERR", "x", Links::kFollow);
          return "appended";
        }},
       {"syncs",
@@ -84,12 +87,12 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
       {"append creates",
        [](FileSystem& f, auto& r) {
          Write(f, r + "\\REPORT.TXT", "x", true);
-         return f.ReadFile(r + "\\REPORT.TXT");
+         return f.ReadFile(r + "\\REPORT.TXT", Links::kFollow);
        }},
       {"records of a missing file",
        [](FileSystem& f, auto& r) {
          return std::to_string(f.OpenRecords(r + "\\SFMSG01.LMR")->Size()) +
-                (f.FileExists(r + "\\SFMSG01.LMR") ? " made" : " not made");
+                (f.FileExists(r + "\\SFMSG01.LMR", Spellings::kAll) ? " made" : " not made");
        }},
       {"records in a missing directory",
        [](FileSystem& f, auto& r) {
@@ -118,7 +121,8 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
          f.Rename(r + "\\ZOTA2.WRK", r + "\\ZOTA2.DAT");
          Write(f, r + "\\ZOTA2.WRK", "22");
          f.Replace(r + "\\ZOTA2.WRK", r + "\\ZOTA2.DAT");
-         return f.ReadFile(r + "\\ZOTA2.DAT") + (f.FileExists(r + "\\ZOTA2.WRK") ? " +wrk" : "");
+         return f.ReadFile(r + "\\ZOTA2.DAT", Links::kFollow) +
+                (f.FileExists(r + "\\ZOTA2.WRK", Spellings::kAll) ? " +wrk" : "");
        }},
       {"replace from a missing file",
        [](FileSystem& f, auto& r) {
@@ -129,14 +133,16 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
        [](FileSystem& f, auto& r) {
          for (const char* name : {"ZOTA10.DAT", "zota3.dat", "ZOTA.LCK", "Zota1.Dat"})
            Write(f, r + "\\" + name, "");
-         return Joined(f.ListMatches(r, "ZOTA*.DAT"));
+         return Joined(f.ListMatches(r, "ZOTA*.DAT", Links::kFollow));
        }},
       {"list a missing directory",
-       [](FileSystem& f, auto& r) { return Joined(f.ListMatches(r + "\\GONE", "*.*")); }},
+       [](FileSystem& f, auto& r) {
+         return Joined(f.ListMatches(r + "\\GONE", "*.*", Links::kFollow));
+       }},
       {"delete",
        [](FileSystem& f, auto& r) {
          f.Delete(r + "\\ZOTA3.DAT");
-         return Joined(f.ListMatches(r, "ZOTA*.DAT"));
+         return Joined(f.ListMatches(r, "ZOTA*.DAT", Links::kFollow));
        }},
       {"delete a missing file",
        [](FileSystem& f, auto& r) {
@@ -148,7 +154,7 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
          std::unique_ptr<WritableFile> file = f.CreateNewFile(r + "\\ZOTA1.DAT");
          file->Append("anew");
          file->Close();
-         return f.ReadFile(r + "\\ZOTA1.DAT");
+         return f.ReadFile(r + "\\ZOTA1.DAT", Links::kFollow);
        }},
       {"locks",
        [](FileSystem& f, auto& r) {
@@ -191,11 +197,12 @@ TEST(MemoryFileSystemTest, TellsEveryChangeBeforeItIsMade) {
     changes.push_back(std::string(call) + " " + name);
     if (call == "Delete") throw Failure(kPermissionDenied, name);
   };
-  EXPECT_EQ(files.ReadFile("C:\\NODE\\ZOTA1.DAT"), "1: 1 ; 2 \r\n");
-  EXPECT_EQ(files.ListMatches("C:\\NODE", "*.DAT"), std::vector<std::string>{"ZOTA1.DAT"});
+  EXPECT_EQ(files.ReadFile("C:\\NODE\\ZOTA1.DAT", Links::kFollow), "1: 1 ; 2 \r\n");
+  EXPECT_EQ(files.ListMatches("C:\\NODE", "*.DAT", Links::kFollow),
+            std::vector<std::string>{"ZOTA1.DAT"});
   files.Rename("C:\\NODE\\ZOTA1.DAT", "C:\\NODE\\ZOTA1.TMP");
   EXPECT_THROW(files.Delete("C:\\NODE\\ZOTA1.TMP"), Failure);
-  EXPECT_TRUE(files.FileExists("C:\\NODE\\ZOTA1.TMP"));
+  EXPECT_TRUE(files.FileExists("C:\\NODE\\ZOTA1.TMP", Spellings::kAll));
   EXPECT_EQ(changes,
             (std::vector<std::string>{"Rename C:\\NODE\\ZOTA1.DAT", "Delete C:\\NODE\\ZOTA1.TMP"}));
 }

@@ -124,7 +124,7 @@ TextReader::TextReader(std::string content, std::string name)
 }
 
 TextReader TextReader::Open(FileSystem& files, const std::string& name) {
-  return TextReader(files.ReadFile(name), name);
+  return TextReader(files.ReadFile(name, Links::kFollow), name);
 }
 
 std::string_view TextReader::ReadLineView() {

@@ -9,7 +9,7 @@ TextWriter TextWriter::Create(FileSystem& files, const std::string& name) {
 }
 
 TextWriter TextWriter::Append(FileSystem& files, const std::string& name) {
-  return TextWriter(files.AppendFile(name));
+  return TextWriter(files.AppendFile(name, Links::kFollow));
 }
 
 void TextWriter::Put(std::string_view text) {

@@ -144,7 +144,7 @@ void CatchUp::CheckPresence(RunContext& context) {
   };
   if (!every && wanted.size() <= kLookupsBeforeListing) {
     for (int c : wanted) {
-      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c)));
+      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c), Spellings::kAll));
     }
     every = present_.empty();
   }
@@ -152,7 +152,7 @@ void CatchUp::CheckPresence(RunContext& context) {
     // One listing; it also tells a missing directory (76) from one without the files.
     std::set<int> listed;
     for (const std::string& name :
-         context.files.ListMatches(last_read_directory_, kLastReadPattern)) {
+         context.files.ListMatches(last_read_directory_, kLastReadPattern, Links::kFollow)) {
       const int c = ConferenceOfLastReadName(name);
       if (c >= 1 && c <= conferences_) listed.insert(c);
     }
@@ -246,7 +246,7 @@ void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
     try {
       tally.tally = listed ? TakeBackSetAsideTally(context, listed->Find(tally.user))
                            : TakeBackSetAsideTally(context, tally.user);
-      tally.length = ReadOldTallyInto(context, tally.tally, tally.old_tally);
+      tally.length = ReadOldTally(context, tally.tally, tally.old_tally);
     } catch (const Failure& failure) {
       tally.failure = failure;
     }

@@ -13,7 +13,7 @@
 #include "host/host_file.h"
 #include "platform/failure.h"
 #include "platform/name_resolution.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix_errors.h"
 
 namespace zota {
 

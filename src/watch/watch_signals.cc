@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix_errors.h"
 
 namespace zota {
 

@@ -14,6 +14,7 @@
 #include "driver/configuration.h"
 #include "driver/setting_hint.h"
 #include "host/host_file.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "store/own_files.h"
 #include "watch/catch_up.h"
@@ -82,7 +83,7 @@ void TellFailure(std::ostream& err, const Failure& failure, const ConfigurationF
 // Setup has to have made the tallies: without ZOTADATE a watcher would make them one by one.
 void CheckSetUp(RunContext& context) {
   std::string date = context.OwnFile(kResetDateFile);
-  if (!context.files.FileExists(date)) throw Failure(kFileNotFound, date);
+  if (!context.files.FileExists(date, Spellings::kAll)) throw Failure(kFileNotFound, date);
 }
 
 class Watcher {
@@ -281,7 +282,7 @@ int Watcher::Run() {
     if (seen.reload) Reload();
     if (seen.stop) {
       if (settle_end_) RunCatchUp();
-      return 0;
+      return kExitDone;
     }
     const SteadyClock::time_point now = SteadyClock::now();
     if (rewatch_at_ && now >= *rewatch_at_) Rewatch(now);
@@ -309,7 +310,7 @@ int RunOnce(RunContext& context, const Configuration& config, const Configuratio
   if (!result.replaced.empty()) {
     out << TimeStamp(context.clock) << " " << ReplacedLine(result) << std::endl;
   }
-  return result.failures.empty() ? 0 : 255;
+  return result.failures.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
@@ -329,7 +330,7 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
     } catch (const Failure& failure) {
       err << "zota-watch: " << failure.ReportLine() << "\nzota-watch: the tallies are not set up "
           << "in " << context.caller_directory << "; run 'zota /S' there first" << std::endl;
-      return 255;
+      return kExitFailed;
     }
     if (options.once) return RunOnce(context, config, config_file, out, err);
     Watcher watcher(context, options, std::move(config), std::move(config_file), out, err,
@@ -337,13 +338,13 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
     return watcher.Run();
   } catch (const InotifyRefused& refusal) {
     err << "zota-watch: " << refusal.line() << std::endl;
-    return 255;
+    return kExitFailed;
   } catch (const Failure& failure) {
     TellFailure(err, failure, config_file, context.caller_directory);
-    return 255;
+    return kExitFailed;
   } catch (const std::bad_alloc&) {
     err << "zota-watch: " << Failure(kOutOfMemory).ReportLine() << std::endl;
-    return 255;
+    return kExitFailed;
   }
 }
 

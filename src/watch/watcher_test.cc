@@ -110,10 +110,10 @@ class SeeingAMissingDirectory : public CountingFileSystem {
   SeeingAMissingDirectory(FileSystem& base, std::string directory)
       : CountingFileSystem(base), directory_(std::move(directory)) {}
 
-  std::vector<std::string> ListMatches(const std::string& directory,
-                                       std::string_view pattern) override {
+  std::vector<std::string> ListMatches(const std::string& directory, std::string_view pattern,
+                                       Links links) override {
     try {
-      return CountingFileSystem::ListMatches(directory, pattern);
+      return CountingFileSystem::ListMatches(directory, pattern, links);
     } catch (const Failure&) {
       if (directory == directory_) seen_ = true;
       throw;

@@ -10,8 +10,10 @@
 #include "console/screen.h"
 #include "context/run_context.h"
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
+#include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
 #include "platform/threads.h"
 #include "watch/watch_options.h"
@@ -21,20 +23,20 @@ int main(int argc, char** argv) {
   zota::WatchOptions options = zota::ParseWatchOptions({argv + 1, argv + argc});
   if (!options.error.empty()) {
     std::cerr << "zota-watch: " << options.error << '\n' << zota::kWatchUsage;
-    return 2;
+    return zota::kExitBadCommandLine;
   }
   if (options.help) {
     std::cout << zota::kWatchUsage << zota::kWatchHelp;
-    return 0;
+    return zota::kExitDone;
   }
   if (options.version) {
     std::cout << "zota-watch " ZOTA_VERSION "\n";
-    return 0;
+    return zota::kExitDone;
   }
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
     zota::Failure failure(zota::FailureCodeForErrno(errno), options.directory);
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
-    return 255;
+    return zota::kExitFailed;
   }
   zota::Threads threads(zota::DefaultWorkerCount());
   zota::PosixFileSystem files(threads);
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     caller_directory = zota::CurrentWorkingDirectory();
   } catch (const zota::Failure& failure) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
-    return 255;
+    return zota::kExitFailed;
   }
   zota::RunContext context{files, screen, keyboard, clock, threads, caller_directory};
   return zota::RunWatcher(context, options, std::cout, std::cerr);

@@ -42,7 +42,7 @@ struct Site {
   int Zota(const std::string& zota_switch) const {
     return RunBinary({ZOTA_BINARY, {zota_switch}, caller}).exit_code;
   }
-  // The tally files (and any working or temporary file) with their bytes.
+  // The tally files (and any working file or set-aside tally) with their bytes.
   std::map<std::string, std::string> Tallies() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(caller)) {
