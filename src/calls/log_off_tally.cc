@@ -23,7 +23,7 @@ namespace {
 // only: a missing one then costs no listing of a caller directory of thousands of tally files.
 // Another run (a log-off on another node) may delete the same file a moment before.
 void DeleteIfPresent(FileSystem& files, const std::string& name) {
-  if (!files.FileExists(name, Spellings::kCommon)) return;
+  if (!files.FileExists(name, Spellings::kCommon, Links::kRefuse)) return;
   try {
     files.Delete(name);
   } catch (const Failure& failure) {
@@ -83,7 +83,7 @@ std::string TakeBackSetAsideTally(RunContext& context, std::int16_t user) {
 
 // A user without a tally file starts from an empty one.
 std::size_t ReadOldTally(RunContext& context, const std::string& tally, std::string& buffer) {
-  if (!context.files.FileExists(tally, Spellings::kCommon)) return 0;
+  if (!context.files.FileExists(tally, Spellings::kCommon, Links::kRefuse)) return 0;
   return context.files.ReadFileInto(tally, Links::kRefuse, buffer).size;
 }
 

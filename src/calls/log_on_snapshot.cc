@@ -31,7 +31,7 @@ int TakeLogOnSnapshot(RunContext& context, const std::string& user_directory) {
   // caller user 1, and user 1's tally would take their reading.
   if (who_is_on.RecordCount() < 1) {
     who_file->Close();
-    bool present = context.files.FileExists(who_is_on_name, Spellings::kAll);
+    bool present = context.files.FileExists(who_is_on_name, Spellings::kAll, Links::kFollow);
     throw Failure(present ? kInputPastEndOfFile : kFileNotFound, who_is_on_name);
   }
   std::string record = who_is_on.ReadRecord(1);

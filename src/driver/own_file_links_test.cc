@@ -244,6 +244,12 @@ TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed
   for (LinkedStore* store : {&linked, &plain}) {
     store->board_.SetPointer(1, 2, 25);
     EXPECT_EQ(store->Run("/O2").exit_code, 0);
+    // zota-watch looks the last-read files up before it reads them.
+    store->board_.SetPointer(1, 1, 30);
+    BinaryRun watch{ZOTA_WATCH_BINARY, {"--once"}, store->caller_dir_};
+    watch.errors_into_output = true;
+    const BinaryResult watched = RunBinary(watch);
+    EXPECT_EQ(watched.exit_code, 0) << watched.out;
     EXPECT_EQ(store->Run("/C3").exit_code, 0);
   }
   EXPECT_EQ(linked.Store(), plain.Store());

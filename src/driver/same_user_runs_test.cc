@@ -180,7 +180,7 @@ TEST_F(ForcedInterleavingTest, NoCountIsLostWhateverRunsBesideTwoLogOffs) {
       {"a third log-off", {ZOTA_BINARY, "/O5"}, {"DONE!"}},
       {"zota-watch --once", {ZOTA_WATCH_BINARY, "--once"}, {""}},
       {"the statistics", {ZOTA_BINARY, "/C3"}, {"DONE!"}},
-      {"zota-report", {ZOTA_REPORT_BINARY, "--format", "csv"}, {"5,Eve,"}},
+      {"zota-report", {ZOTA_REPORT_BINARY, "--format", "csv", "--table", "users"}, {"5,Eve,"}},
   };
   for (const auto& c : cases) {
     WriteOwn("ZOTA5.DAT", after_first);

@@ -155,8 +155,9 @@ class FileSystem {
   }
   // True when an ordinary file of that name exists, the last component looked for in
   // `spellings`: Spellings::kCommon for a file as ZOTA creates its own, so that a missing one
-  // costs no listing of its directory. LinkRefused for a link there.
-  virtual bool FileExists(const std::string& name, Spellings spellings) = 0;
+  // costs no listing of its directory. A link there is refused (LinkRefused) or followed to
+  // the file it names, as `links` says.
+  virtual bool FileExists(const std::string& name, Spellings spellings, Links links) = 0;
   // Renames; never replaces: 58 (kFileAlreadyExists) when `to` exists, 53 (kFileNotFound) when
   // `from` is missing.
   virtual void Rename(const std::string& from, const std::string& to) = 0;

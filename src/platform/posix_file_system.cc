@@ -165,23 +165,27 @@ std::size_t PosixFileSystem::ReadRecordsAt(const std::string& name, std::uint64_
 
 namespace {
 
-// The existence probes serve the program's own files only: a link in place of one is refused.
-bool IsOrdinaryEntry(const struct stat& st, const std::string& name) {
-  if (S_ISLNK(st.st_mode)) throw LinkRefused(name);
-  return S_ISREG(st.st_mode);
+// An entry found by lstat at `path`: an ordinary file, or a link refused or followed to an
+// ordinary file.
+bool IsOrdinaryEntry(const struct stat& st, const std::string& path, const std::string& name,
+                     Links links) {
+  if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode);
+  if (links == Links::kRefuse) throw LinkRefused(name);
+  struct stat target;
+  return stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
 }
 
 }  // namespace
 
-bool PosixFileSystem::FileExists(const std::string& name, Spellings spellings) {
+bool PosixFileSystem::FileExists(const std::string& name, Spellings spellings, Links links) {
   std::string native = NativeName(name);
   struct stat st;
-  if (lstat(native.c_str(), &st) == 0) return IsOrdinaryEntry(st, name);
+  if (lstat(native.c_str(), &st) == 0) return IsOrdinaryEntry(st, native, name, links);
   if (errno == ENOTDIR) return false;
   if (errno != ENOENT) Fail(errno, name);
   ResolvedName resolved = ResolveName(native, spellings, name);
   return resolved.lookup == Lookup::kFound && lstat(resolved.path.c_str(), &st) == 0 &&
-         IsOrdinaryEntry(st, name);
+         IsOrdinaryEntry(st, resolved.path, name, links);
 }
 
 namespace {

@@ -92,8 +92,8 @@ TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
   Write("board/msgs/sfmsg01.lmr", std::string("\x05\x00\x00\x00", 4));
   Write("board/Users/sfusers.dat", "user");
   EXPECT_EQ(files_.ReadFile(Dos("BOARD\\USERS\\SFUSERS.DAT"), Links::kFollow), "user");
-  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR"), Spellings::kAll));
+  EXPECT_TRUE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG01.LMR"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("BOARD\\MSGS\\SFMSG02.LMR"), Spellings::kAll, Links::kRefuse));
   auto records = files_.OpenRecords(Dos("BOARD\\MSGS\\SFMSG01.LMR"));
   EXPECT_EQ(Slurp(*records), std::string("\x05\x00\x00\x00", 4));
   EXPECT_EQ(files_.ListMatches(Dos("Board\\Msgs"), "SFMSG*.LMR", Links::kFollow),
@@ -376,11 +376,11 @@ TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
 TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
   Write("ZOTA.WHO", "");
   temp_.MakeDirectory("ZOTADIR");
-  EXPECT_TRUE(files_.FileExists(Dos("zota.who"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X"), Spellings::kAll));
+  EXPECT_TRUE(files_.FileExists(Dos("zota.who"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X"), Spellings::kAll, Links::kRefuse));
 }
 
 TEST_F(PosixFileSystemTest, FileExistsInTheCommonSpellingsLooksForThoseACreatedFileTakes) {
@@ -388,14 +388,14 @@ TEST_F(PosixFileSystemTest, FileExistsInTheCommonSpellingsLooksForThoseACreatedF
   Write("zota2.dat", "");
   Write("Zota3.Dat", "");
   temp_.MakeDirectory("ZOTA4.DAT");
-  EXPECT_TRUE(files_.FileExists(Dos("ZOTA1.DAT"), Spellings::kCommon));
-  EXPECT_TRUE(files_.FileExists(Dos("zota1.dat"), Spellings::kCommon));
-  EXPECT_TRUE(files_.FileExists(Dos("ZOTA2.DAT"), Spellings::kCommon));
-  EXPECT_TRUE(files_.FileExists(Dos("Zota3.Dat"), Spellings::kCommon));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kCommon));
-  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kAll));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA4.DAT"), Spellings::kCommon));
-  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA1.DAT"), Spellings::kCommon));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA1.DAT"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_TRUE(files_.FileExists(Dos("zota1.dat"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA2.DAT"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_TRUE(files_.FileExists(Dos("Zota3.Dat"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_TRUE(files_.FileExists(Dos("ZOTA3.DAT"), Spellings::kAll, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("ZOTA4.DAT"), Spellings::kCommon, Links::kRefuse));
+  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA1.DAT"), Spellings::kCommon, Links::kRefuse));
 }
 
 // Whoever can write the caller directory may put a link where one of the program's own files
@@ -420,8 +420,9 @@ TEST_F(PosixFileSystemTest, OwnFileCallsRefuseALinkInTheFilesPlace) {
        }},
       {"CreateReplacement of", [&] { files_.CreateReplacement(Dos("ZOTA9.WRK"), name); }},
       {"CreateReplacement in place", [&] { files_.CreateReplacement(name, name); }},
-      {"FileExists", [&] { files_.FileExists(name, Spellings::kAll); }},
-      {"FileExists in the common spellings", [&] { files_.FileExists(name, Spellings::kCommon); }},
+      {"FileExists", [&] { files_.FileExists(name, Spellings::kAll, Links::kRefuse); }},
+      {"FileExists in the common spellings",
+       [&] { files_.FileExists(name, Spellings::kCommon, Links::kRefuse); }},
       {"Rename from", [&] { files_.Rename(name, Dos("ZOTA1.TMP")); }},
       {"Rename to", [&] { files_.Rename(Dos("ZOTA9.WRK"), name); }},
       {"Replace from", [&] { files_.Replace(name, Dos("ZOTA1.TMP")); }},

@@ -27,16 +27,19 @@ void AppendField(std::string& out, std::string_view cp437_text) {
 
 }  // namespace
 
-std::string WriteCsvReport(const ReportFigures& figures) {
-  std::string out = "conference,name,messages read,readers";
-  out += kLineEnd;
-  for (const ConferenceFigure& c : figures.conferences) {
-    out += std::to_string(c.number) + ",";
-    AppendField(out, c.name);
-    out += "," + FigureDigits(c.messages_read) + "," + FigureDigits(c.readers);
+std::string WriteCsvReport(const ReportFigures& figures, ReportTable table) {
+  std::string out;
+  if (table == ReportTable::kConferences) {
+    out += "conference,name,messages read,readers";
     out += kLineEnd;
+    for (const ConferenceFigure& c : figures.conferences) {
+      out += std::to_string(c.number) + ",";
+      AppendField(out, c.name);
+      out += "," + FigureDigits(c.messages_read) + "," + FigureDigits(c.readers);
+      out += kLineEnd;
+    }
+    return out;
   }
-  out += kLineEnd;
   out += "user,name,messages read";
   out += kLineEnd;
   for (const UserFigure& u : figures.users) {

@@ -1,17 +1,18 @@
-// The figures as CSV (RFC 4180): conferences, an empty line, users; each with a header row.
+// The figures as CSV (RFC 4180): one table, the conferences or the users, with a header row.
 #ifndef ZOTA_REPORT_CSV_REPORT_H_
 #define ZOTA_REPORT_CSV_REPORT_H_
 
 #include <string>
 
 #include "report/report_figures.h"
+#include "report/report_options.h"
 
 namespace zota {
 
-// "conference,name,messages read,readers" and "user,name,messages read", then one row per kept
+// "conference,name,messages read,readers" or "user,name,messages read", then one row per kept
 // conference or user. CR LF line ends; names in UTF-8, quoted where they hold a comma or a
 // double quote (doubled inside).
-std::string WriteCsvReport(const ReportFigures& figures);
+std::string WriteCsvReport(const ReportFigures& figures, ReportTable table);
 
 }  // namespace zota
 

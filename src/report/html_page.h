@@ -10,7 +10,8 @@
 namespace zota {
 
 // Each kept conference and user is one bar (a rect of class "bar" whose height is its figure
-// over the list's largest, times the chart's height) and one table row. Names in UTF-8, escaped.
+// over the list's largest, times the chart's height) and one table row, both with its number.
+// Names in UTF-8, escaped; the period's days with four-digit years.
 std::string WriteHtmlPage(const ReportFigures& figures);
 
 }  // namespace zota

@@ -20,7 +20,7 @@ Json Figure(double figure) {
 
 }  // namespace
 
-std::string WriteJsonReport(const ReportFigures& figures) {
+std::string WriteJsonReport(const ReportFigures& figures, std::optional<ReportTable> table) {
   Json conferences = Json::array();
   for (const ConferenceFigure& c : figures.conferences) {
     conferences.push_back({{"number", c.number},
@@ -37,11 +37,11 @@ std::string WriteJsonReport(const ReportFigures& figures) {
   Json document = {
       {"board", Utf8FromCp437(figures.board_name)},
       {"period", {{"start", figures.period.start_iso}, {"end", figures.period.end_iso}}},
-      {"conferences", std::move(conferences)},
-      {"users", std::move(users)},
-      {"totals",
-       {{"messages_read", Figure(figures.total_messages_read)}, {"readers", figures.readers}}},
   };
+  if (table != ReportTable::kUsers) document["conferences"] = std::move(conferences);
+  if (table != ReportTable::kConferences) document["users"] = std::move(users);
+  document["totals"] = {{"messages_read", Figure(figures.total_messages_read)},
+                        {"readers", figures.readers}};
   return document.dump(2) + "\n";
 }
 

@@ -3,6 +3,7 @@
 // what it found into the harness, which --dump-dom then shows; the page itself has no script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -29,12 +30,60 @@ window.addEventListener('load', () => {
       .map(r => r.getBoundingClientRect().height);
   const figures = id => [...doc.querySelectorAll('#' + id + ' tbody tr')]
       .map(tr => Number(tr.children[2].textContent.replace(/,/g, '')));
+  // Chart texts that come within 1.5 pixels of another text or a bar, as "text/other". A text's
+  // box is its line's less the room above and below its glyphs: across its line when turned.
+  const pen = doc.createElement('canvas').getContext('2d');
+  const inked = t => {
+    const r = t.getBoundingClientRect();
+    const style = frame.contentWindow.getComputedStyle(t);
+    pen.font = style.fontSize + ' ' + style.fontFamily;
+    const m = pen.measureText(t.textContent);
+    const scale = t.ownerSVGElement.getScreenCTM().a;
+    const above = (m.fontBoundingBoxAscent - m.actualBoundingBoxAscent) * scale;
+    const below = (m.fontBoundingBoxDescent - m.actualBoundingBoxDescent) * scale;
+    return t.classList.contains('turned')
+        ? {left: r.left + above, right: r.right - below, top: r.top, bottom: r.bottom}
+        : {left: r.left, right: r.right, top: r.top + above, bottom: r.bottom - below};
+  };
+  const near = (a, b) => a.left < b.right + 1.5 && b.left < a.right + 1.5 &&
+      a.top < b.bottom + 1.5 && b.top < a.bottom + 1.5;
+  const touching = [];
+  for (const chart of doc.querySelectorAll('svg.chart')) {
+    const texts = [...chart.querySelectorAll('text')];
+    const boxes = [...texts.map(t => ({e: t, r: inked(t)})),
+        ...[...chart.querySelectorAll('rect.bar')].map(e => ({e, r: e.getBoundingClientRect()}))];
+    texts.forEach((t, i) => {
+      boxes.forEach((b, j) => {
+        if (j > i && near(boxes[i].r, b.r)) {
+          touching.push(t.textContent + '/' + (j < texts.length ? b.e.textContent : 'bar'));
+        }
+      });
+    });
+  }
+  // Names split inside a word: a word whose characters lie on more than one line.
+  const split = [];
+  for (const e of doc.querySelectorAll('td.name, h1')) {
+    const node = e.firstChild;
+    if (!node || node.nodeType !== Node.TEXT_NODE) continue;
+    for (const m of node.data.matchAll(/[^ ]+/g)) {
+      const range = doc.createRange();
+      range.setStart(node, m.index);
+      range.setEnd(node, m.index + m[0].length);
+      const tops = new Set([...range.getClientRects()].map(r => Math.round(r.top)));
+      if (tops.size > 1) split.push(m[0]);
+    }
+  }
+  const texts = (id, selector) => [...doc.querySelectorAll('#' + id + ' ' + selector)]
+      .map(e => e.textContent);
   const out = document.createElement('pre');
   out.id = 'measured';
   out.textContent = JSON.stringify({
     width, scroll_width: doc.documentElement.scrollWidth, overflowing,
     conference_bars: bars('conferences'), conference_figures: figures('conferences'),
-    user_bars: bars('users'), user_figures: figures('users')});
+    user_bars: bars('users'), user_figures: figures('users'), touching, split,
+    conference_numbers: texts('conferences', 'tbody td:first-child'),
+    conference_labels: texts('conferences', 'text.number'),
+    header: doc.querySelector('header p').textContent});
   document.body.appendChild(out);
 });
 </script>)";
@@ -133,6 +182,7 @@ TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesk
     EXPECT_EQ(measured["width"], width);
     EXPECT_EQ(measured["scroll_width"], width);
     EXPECT_EQ(measured["overflowing"], Json::array()) << width;
+    EXPECT_EQ(measured["touching"], Json::array()) << width;
     ExpectBarsFollowFigures(measured["conference_bars"], measured["conference_figures"],
                             "conferences at " + std::to_string(width));
     ExpectBarsFollowFigures(measured["user_bars"], measured["user_figures"],
@@ -150,6 +200,116 @@ TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesk
     // The width in the IHDR chunk, big-endian at offset 16.
     const auto byte = [&](int i) { return static_cast<unsigned char>(png[16 + i]); };
     EXPECT_EQ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3), width);
+  }
+}
+
+// The numbers of the conferences as the JSON lists them, most read first.
+Json ConferenceNumbers(const std::string& json) {
+  Json numbers = Json::array();
+  const Json document = Json::parse(json);
+  for (const Json& c : document["conferences"]) {
+    numbers.push_back(std::to_string(c["number"].get<int>()));
+  }
+  return numbers;
+}
+
+TEST_F(ReportBrowserTest, ABoardsConferencesAllListedKeepTheirLabelsApartAndTheirNamesWhole) {
+  // A board's usual conference names, long ones among them, and its 26 conferences and 27 readers
+  // all listed: figures of seven and eight digits, close to their neighbours, as a chart's labels
+  // are.
+  const std::vector<std::string> conferences = {"Announcements",
+                                                "General Chat",
+                                                "Programming Languages",
+                                                "Hardware Help",
+                                                "Software Exchange",
+                                                "Sysop Corner",
+                                                "Amateur Radio",
+                                                "Movies and Television",
+                                                "Music",
+                                                "Science Fiction",
+                                                "Games",
+                                                "Politics and Current Affairs",
+                                                "Humour",
+                                                "Cooking",
+                                                "Motoring",
+                                                "Photography",
+                                                "Genealogy",
+                                                "Gardening",
+                                                "International Correspondence",
+                                                "Buy and Sell",
+                                                "Job Offers",
+                                                "Travel",
+                                                "Books",
+                                                "Astronomy",
+                                                "Local News",
+                                                "Files Requests"};
+  std::vector<std::string> users;
+  for (int n = 1; n <= 27; ++n) users.push_back("Caller Number " + std::to_string(n));
+  board_.SetConferences(conferences);
+  board_.SetUsers(users);
+  // User u reads in conference u figures that set the conferences out of their numbers' order;
+  // user 27 a few in conference 1.
+  for (int u = 1; u <= 26; ++u) {
+    WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{u, 0, 9000000 + (u * 7 % 26) * 321700 + u}});
+  }
+  WriteTally("ZOTA27.DAT", {{1, 0, 5}});
+  ReportResult page =
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--top", "0"});
+  ASSERT_EQ(page.exit_code, 0) << page.standard_error;
+  const Json numbers = ConferenceNumbers(
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "json"}).standard_output);
+  ASSERT_EQ(numbers.size(), 26u);
+  ASSERT_NE(numbers[0], "1");
+
+  for (int width : {375, 1280}) {
+    Json measured = Measure(page.standard_output, width);
+    ASSERT_TRUE(measured.is_object()) << width;
+    EXPECT_EQ(measured["overflowing"], Json::array()) << width;
+    EXPECT_EQ(measured["touching"], Json::array()) << width;
+    // "Announcements" among them.
+    EXPECT_EQ(measured["split"], Json::array()) << width;
+    // Under every bar and in the table, the number a sysop knows the conference by.
+    EXPECT_EQ(measured["conference_numbers"], numbers) << width;
+    EXPECT_EQ(measured["conference_labels"], numbers) << width;
+    EXPECT_EQ(measured["header"], "Message statistics from 07 Dec 1995 to 21 Dec 1995") << width;
+    ExpectBarsFollowFigures(measured["conference_bars"], measured["conference_figures"],
+                            "conferences at " + std::to_string(width));
+  }
+}
+
+TEST_F(ReportBrowserTest, TheLabelsOfAHundredBarsAreThinnedUntilNoneTouch) {
+  // Conference c read 100 * c + 5 times by user c: the most read is 100, the least 1.
+  std::vector<std::string> conferences, users;
+  for (int n = 1; n <= 100; ++n) {
+    conferences.push_back("Area " + std::to_string(n));
+    users.push_back("User " + std::to_string(n));
+    WriteTally("ZOTA" + std::to_string(n) + ".DAT", {{n, 0, 100 * n + 5}});
+  }
+  board_.SetConferences(conferences);
+  board_.SetUsers(users);
+  ReportResult page =
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--top", "0"});
+  ASSERT_EQ(page.exit_code, 0) << page.standard_error;
+  const Json numbers = ConferenceNumbers(
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "json"}).standard_output);
+
+  for (int width : {375, 1280}) {
+    Json measured = Measure(page.standard_output, width);
+    ASSERT_TRUE(measured.is_object()) << width;
+    EXPECT_EQ(measured["overflowing"], Json::array()) << width;
+    EXPECT_EQ(measured["touching"], Json::array()) << width;
+    EXPECT_EQ(measured["conference_numbers"], numbers) << width;
+    // Every few bars' number, in the bars' order, evenly spaced.
+    const Json& labels = measured["conference_labels"];
+    ASSERT_GT(labels.size(), 10u) << width;
+    ASSERT_LT(labels.size(), 50u) << width;
+    std::vector<std::size_t> at;
+    for (const Json& label : labels) {
+      at.push_back(std::find(numbers.begin(), numbers.end(), label) - numbers.begin());
+    }
+    for (std::size_t i = 1; i < at.size(); ++i) {
+      EXPECT_EQ(at[i] - at[i - 1], at[1] - at[0]) << width << " " << labels[i];
+    }
   }
 }
 

@@ -86,8 +86,9 @@ std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& op
 ReportPeriod ReadPeriod(RunContext& context) {
   const double start = ReadResetDate(context);
   const double end = CurrentDateNumber(context.clock);
-  return {FormatDate(start, "dd mmm yy"), FormatDate(end, "dd mmm yy"),
-          FormatDate(start, "yyyy-mm-dd"), FormatDate(end, "yyyy-mm-dd")};
+  return {FormatDate(start, "dd mmm yy"),   FormatDate(end, "dd mmm yy"),
+          FormatDate(start, "yyyy-mm-dd"),  FormatDate(end, "yyyy-mm-dd"),
+          FormatDate(start, "dd mmm yyyy"), FormatDate(end, "dd mmm yyyy")};
 }
 
 template <typename Row, typename Figure>

@@ -32,6 +32,8 @@ struct ReportPeriod {
   std::string end;
   std::string start_iso;  // "yyyy-mm-dd"
   std::string end_iso;
+  std::string start_long;  // "dd mmm yyyy", for the page
+  std::string end_long;
 };
 
 struct ReportFigures {

@@ -8,6 +8,7 @@ namespace zota {
 
 const std::string_view kReportUsage =
     "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
+    "                   [--table conferences|users]\n"
     "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
     "                   [--output FILE] [--dir DIR]\n"
     "       zota-report -h | --help | --version\n";
@@ -17,7 +18,10 @@ const std::string_view kReportHelp =
     "\n"
     "  --format F       ansi (a CP437 bulletin with colours), ascii (the same in\n"
     "                   plain text; the default), csv, json or html\n"
-    "  --top N          rows per list, most read first (default 10; 0 for all)\n"
+    "  --top N          rows per list, most read first; 0 for all (default 10 in\n"
+    "                   ansi, ascii and html, all in csv and json)\n"
+    "  --table T        csv and json only: conferences or users, the one list\n"
+    "                   written (csv writes the conferences otherwise, json both)\n"
     "  --exclude-user LIST\n"
     "                   user numbers left out of every figure, e.g. 1,2\n"
     "  --exclude-conference LIST\n"
@@ -70,20 +74,40 @@ std::vector<std::int32_t> NumberList(std::string_view option, std::string_view l
   return numbers;
 }
 
+constexpr struct {
+  std::string_view name;
+  ReportFormat format;
+} kFormats[] = {{"ansi", ReportFormat::kAnsi},
+                {"ascii", ReportFormat::kAscii},
+                {"csv", ReportFormat::kCsv},
+                {"json", ReportFormat::kJson},
+                {"html", ReportFormat::kHtml}};
+
 ReportFormat FormatNamed(std::string_view name) {
-  static const struct {
-    std::string_view name;
-    ReportFormat format;
-  } kFormats[] = {{"ansi", ReportFormat::kAnsi},
-                  {"ascii", ReportFormat::kAscii},
-                  {"csv", ReportFormat::kCsv},
-                  {"json", ReportFormat::kJson},
-                  {"html", ReportFormat::kHtml}};
   for (const auto& f : kFormats) {
     if (f.name == name) return f.format;
   }
   throw UsageError("--format takes ansi, ascii, csv, json or html, not \"" + std::string(name) +
                    "\"");
+}
+
+std::string_view NameOf(ReportFormat format) {
+  for (const auto& f : kFormats) {
+    if (f.format == format) return f.name;
+  }
+  return {};
+}
+
+ReportTable TableNamed(std::string_view name) {
+  if (name == "conferences") return ReportTable::kConferences;
+  if (name == "users") return ReportTable::kUsers;
+  throw UsageError("--table takes conferences or users, not \"" + std::string(name) + "\"");
+}
+
+// The formats other programs read: one list alone is what a CSV reader can take, and what a
+// script may want. A bulletin and the page are laid out as one whole of both lists.
+bool WritesOneList(ReportFormat format) {
+  return format == ReportFormat::kCsv || format == ReportFormat::kJson;
 }
 
 bool Contains(const std::vector<std::int32_t>& sorted, std::int32_t number) {
@@ -100,6 +124,7 @@ bool ReportOptions::ExcludesConference(std::int32_t conference) const {
 
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
   ReportOptions options;
+  bool top_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
@@ -112,7 +137,8 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
     }
     std::string_view name = argument.substr(0, argument.find('='));
     static constexpr std::string_view kWithValue[] = {
-        "--format", "--top", "--exclude-user", "--exclude-conference", "--output", "--dir"};
+        "--format", "--top", "--table", "--exclude-user", "--exclude-conference",
+        "--output", "--dir"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       throw UsageError(argument.starts_with("-")
                            ? "unknown option " + std::string(argument)
@@ -132,6 +158,9 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
       std::optional<std::int64_t> top = WholeNumber(value, std::numeric_limits<int>::max());
       if (!top) throw UsageError("--top takes a whole number of 0 or more, not \"" + value + "\"");
       options.top = static_cast<int>(*top);
+      top_given = true;
+    } else if (name == "--table") {
+      options.table = TableNamed(value);
     } else if (name == "--exclude-user") {
       options.excluded_users = NumberList(name, value);
     } else if (name == "--exclude-conference") {
@@ -143,6 +172,12 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& arguments) {
     } else {
       options.directory = value;
     }
+  }
+  // What other programs read keeps every row: a period kept as csv or json loses none.
+  if (!top_given && WritesOneList(options.format)) options.top = 0;
+  if (options.table && !WritesOneList(options.format)) {
+    throw UsageError("--table is for --format csv or json: " + std::string(NameOf(options.format)) +
+                     " shows both lists");
   }
   return options;
 }

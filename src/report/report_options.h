@@ -3,6 +3,7 @@
 #define ZOTA_REPORT_REPORT_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,10 +13,17 @@ namespace zota {
 
 enum class ReportFormat { kAnsi, kAscii, kCsv, kJson, kHtml };
 
+// The lists a report holds.
+enum class ReportTable { kConferences, kUsers };
+
 struct ReportOptions {
   ReportFormat format = ReportFormat::kAscii;
-  // Rows per list, most read first; 0 for all.
+  // Rows per list, most read first; 0 for all. Without --top, 10 in the bulletins and the page,
+  // all in csv and json.
   int top = 10;
+  // --table, for csv and json only: the one list written. Unset, csv writes the conferences and
+  // json both.
+  std::optional<ReportTable> table;
   // Sorted, without repeats.
   std::vector<std::int32_t> excluded_users;
   std::vector<std::int32_t> excluded_conferences;
@@ -37,7 +45,8 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads the arguments after the program's name: "--top 5" and "--top=5" alike. UsageError for
-// an unknown option, a missing or bad value, or an argument that is no option.
+// an unknown option, a missing or bad value, an argument that is no option, or --table with a
+// format that shows both lists.
 ReportOptions ParseReportOptions(const std::vector<std::string>& arguments);
 
 // The usage lines (after a bad command line too), and the rest of the --help text after them.

@@ -28,16 +28,16 @@ std::string FromDirectory(const std::string& directory, const std::string& name)
   return directory + "/" + name;
 }
 
-std::string WriteReport(const ReportFigures& figures, ReportFormat format) {
-  switch (format) {
+std::string WriteReport(const ReportFigures& figures, const ReportOptions& options) {
+  switch (options.format) {
     case ReportFormat::kAnsi:
       return WriteBulletin(figures, BulletinStyle::kAnsi);
     case ReportFormat::kAscii:
       return WriteBulletin(figures, BulletinStyle::kAscii);
     case ReportFormat::kCsv:
-      return WriteCsvReport(figures);
+      return WriteCsvReport(figures, options.table.value_or(ReportTable::kConferences));
     case ReportFormat::kJson:
-      return WriteJsonReport(figures);
+      return WriteJsonReport(figures, options.table);
     case ReportFormat::kHtml:
       return WriteHtmlPage(figures);
   }
@@ -53,7 +53,7 @@ void Report(FileSystem& files, Clock& clock, Threads& threads, const std::string
   NoKeyboard keyboard;
   RunContext context{files, screen, keyboard, clock, threads, caller_directory};
   Configuration config = ReadConfiguration(context, config_file);
-  std::string report = WriteReport(GatherReportFigures(context, config, options), options.format);
+  std::string report = WriteReport(GatherReportFigures(context, config, options), options);
   if (options.output.empty()) {
     result.standard_output = std::move(report);
   } else {

@@ -99,23 +99,29 @@ TEST_F(ReportTest, WritesEachFormatOfASmallBoard) {
       user_row("Dave", blocks(1), 1, "25"),
   });
 
-  const std::string csv = Lines({"conference,name,messages read,readers", "2,Chat,100,2",
-                                 "1,General,25,3", "4,Files,25,2", "", "user,name,messages read",
-                                 "1,Alice,1254", "2,Bob,25", "4,Dave,25"});
+  const std::string conferences_csv = Lines(
+      {"conference,name,messages read,readers", "2,Chat,100,2", "1,General,25,3", "4,Files,25,2"});
+  const std::string users_csv =
+      Lines({"user,name,messages read", "1,Alice,1254", "2,Bob,25", "4,Dave,25"});
 
   static const struct {
-    const char* format;
+    std::vector<std::string> arguments;
     const std::string& expected;
-  } cases[] = {{"ascii", ascii}, {"ansi", ansi}, {"csv", csv}};
+  } cases[] = {{{"--format", "ascii"}, ascii},
+               {{"--format", "ansi"}, ansi},
+               {{"--format", "csv"}, conferences_csv},
+               {{"--format", "csv", "--table", "conferences"}, conferences_csv},
+               {{"--table=users", "--format=csv"}, users_csv}};
   for (const auto& c : cases) {
-    ReportResult result = RunReportWith({"--format", c.format});
-    EXPECT_EQ(result.exit_code, 0) << c.format;
-    EXPECT_EQ(result.standard_error, "") << c.format;
-    EXPECT_EQ(result.standard_output, c.expected) << c.format;
+    ReportResult result = RunReportWith(c.arguments);
+    EXPECT_EQ(result.exit_code, 0) << c.arguments.back();
+    EXPECT_EQ(result.standard_error, "") << c.arguments.back();
+    EXPECT_EQ(result.standard_output, c.expected) << c.arguments.back();
   }
   EXPECT_EQ(RunReportWith({}).standard_output, ascii) << "ascii is the default";
 
   ReportResult json = RunReportWith({"--format=json"});
+  ReportResult result;
   EXPECT_EQ(json.exit_code, 0);
   EXPECT_EQ(Json::parse(json.standard_output), Json::parse(R"({
     "board": "My Board",
@@ -130,6 +136,81 @@ TEST_F(ReportTest, WritesEachFormatOfASmallBoard) {
       {"number": 4, "name": "Dave", "messages_read": 25}],
     "totals": {"messages_read": 150, "readers": 3}})"));
   EXPECT_TRUE(json.standard_output.starts_with("{\n  \"board\": \"My Board\",\n"));
+
+  // One list alone leaves the other's key out, and keeps the totals.
+  const Json whole = Json::parse(json.standard_output);
+  for (const char* table : {"conferences", "users"}) {
+    Json expected = whole;
+    expected.erase(std::string(table) == "users" ? "conferences" : "users");
+    result = RunReportWith({"--format", "json", "--table", table});
+    EXPECT_EQ(result.exit_code, 0) << table;
+    EXPECT_EQ(Json::parse(result.standard_output), expected) << table;
+  }
+}
+
+// The page's period and its lists, chart and table, as bytes: the numbers under the bars and in
+// the first column are the conferences' and users', each figure above its bar.
+TEST_F(ReportTest, WritesThePagesPeriodChartsAndTablesOfASmallBoard) {
+  SmallBoard();
+  ReportResult result = RunReportWith({"--format", "html"});
+  ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+  const std::string& page = result.standard_output;
+  const std::size_t from = page.find("<p>Message statistics");
+  const std::size_t to = page.find("<footer>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(
+      page.substr(from, to - from),
+      R"(<p>Message statistics from <time datetime="1995-12-07">07 Dec 1995</time> to <time datetime="1995-12-21">21 Dec 1995</time></p>
+<p><strong>150</strong> messages read by <strong>3</strong> readers</p>
+</header>
+<section id="conferences">
+<h2>Most read conferences</h2>
+<svg class="chart" viewBox="0 0 400.00 200.00" role="img" aria-label="Most read conferences">
+<line class="axis" x1="0" y1="180.80" x2="400.00" y2="180.80"/>
+<rect class="bar" x="20.00" y="20.00" width="93.33" height="160.80"><title>Chat: 100</title></rect>
+<rect class="bar" x="153.33" y="140.60" width="93.33" height="40.20"><title>General: 25</title></rect>
+<rect class="bar" x="286.67" y="140.60" width="93.33" height="40.20"><title>Files: 25</title></rect>
+<text class="figure" x="66.67" y="14.25">100</text>
+<text class="figure" x="200.00" y="134.85">25</text>
+<text class="figure" x="333.33" y="134.85">25</text>
+<text class="number" x="66.67" y="194.25">2</text>
+<text class="number" x="200.00" y="194.25">1</text>
+<text class="number" x="333.33" y="194.25">4</text>
+</svg>
+<table>
+<thead><tr><th class="num">#</th><th>Conference</th><th class="num">Messages read</th><th class="num">Readers</th></tr></thead>
+<tbody>
+<tr><td class="num">2</td><td class="name">Chat</td><td class="num">100</td><td class="num">2</td></tr>
+<tr><td class="num">1</td><td class="name">General</td><td class="num">25</td><td class="num">3</td></tr>
+<tr><td class="num">4</td><td class="name">Files</td><td class="num">25</td><td class="num">2</td></tr>
+</tbody>
+</table>
+</section>
+<section id="users">
+<h2>Top readers</h2>
+<svg class="chart" viewBox="0 0 400.00 200.00" role="img" aria-label="Top readers">
+<line class="axis" x1="0" y1="180.80" x2="400.00" y2="180.80"/>
+<rect class="bar" x="20.00" y="20.00" width="93.33" height="160.80"><title>Alice: 1,254</title></rect>
+<rect class="bar" x="153.33" y="177.59" width="93.33" height="3.21"><title>Bob: 25</title></rect>
+<rect class="bar" x="286.67" y="177.59" width="93.33" height="3.21"><title>Dave: 25</title></rect>
+<text class="figure" x="66.67" y="14.25">1,254</text>
+<text class="figure" x="200.00" y="171.84">25</text>
+<text class="figure" x="333.33" y="171.84">25</text>
+<text class="number" x="66.67" y="194.25">1</text>
+<text class="number" x="200.00" y="194.25">2</text>
+<text class="number" x="333.33" y="194.25">4</text>
+</svg>
+<table>
+<thead><tr><th class="num">#</th><th>Reader</th><th class="num">Messages read</th></tr></thead>
+<tbody>
+<tr><td class="num">1</td><td class="name">Alice</td><td class="num">1,254</td></tr>
+<tr><td class="num">2</td><td class="name">Bob</td><td class="num">25</td></tr>
+<tr><td class="num">4</td><td class="name">Dave</td><td class="num">25</td></tr>
+</tbody>
+</table>
+</section>
+)");
 }
 
 TEST_F(ReportTest, KeepsTheTopRowsAndLeavesExcludedUsersAndConferencesOutOfEveryFigure) {
@@ -138,26 +219,30 @@ TEST_F(ReportTest, KeepsTheTopRowsAndLeavesExcludedUsersAndConferencesOutOfEvery
   // by Bob and Dave; Bob 4 + 21, Dave 4.
   static const struct {
     std::vector<std::string> arguments;
-    std::vector<std::string> lines;
+    std::vector<std::string> conferences;
+    std::vector<std::string> users;
   } cases[] = {
       {{"--exclude-user", "1", "--exclude-conference=2"},
-       {"conference,name,messages read,readers", "4,Files,25,2", "1,General,5,2", "",
-        "user,name,messages read", "2,Bob,25", "4,Dave,4"}},
+       {"4,Files,25,2", "1,General,5,2"},
+       {"2,Bob,25", "4,Dave,4"}},
       {{"--exclude-user", "3,1,1", "--exclude-conference", "2,9"},
-       {"conference,name,messages read,readers", "4,Files,25,2", "1,General,5,2", "",
-        "user,name,messages read", "2,Bob,25", "4,Dave,4"}},
-      {{"--top", "1"},
-       {"conference,name,messages read,readers", "2,Chat,100,2", "", "user,name,messages read",
-        "1,Alice,1254"}},
-      {{"--top", "0", "--exclude-user", "1,2,4"},
-       {"conference,name,messages read,readers", "1,General,1,1", "", "user,name,messages read"}},
+       {"4,Files,25,2", "1,General,5,2"},
+       {"2,Bob,25", "4,Dave,4"}},
+      {{"--top", "1"}, {"2,Chat,100,2"}, {"1,Alice,1254"}},
+      {{"--top", "0", "--exclude-user", "1,2,4"}, {"1,General,1,1"}, {}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> arguments = c.arguments;
-    arguments.push_back("--format=csv");
-    ReportResult result = RunReportWith(arguments);
-    EXPECT_EQ(result.exit_code, 0) << arguments[1];
-    EXPECT_EQ(result.standard_output, Lines(c.lines)) << arguments[1];
+    for (const char* table : {"conferences", "users"}) {
+      std::vector<std::string> arguments = c.arguments;
+      arguments.insert(arguments.end(), {"--format=csv", "--table", table});
+      std::vector<std::string> lines = std::string(table) == "users" ? c.users : c.conferences;
+      lines.insert(lines.begin(), std::string(table) == "users"
+                                      ? "user,name,messages read"
+                                      : "conference,name,messages read,readers");
+      ReportResult result = RunReportWith(arguments);
+      EXPECT_EQ(result.exit_code, 0) << arguments[1] << " " << table;
+      EXPECT_EQ(result.standard_output, Lines(lines)) << arguments[1] << " " << table;
+    }
   }
   // The totals count every listed row, not only those kept.
   Json top = Json::parse(RunReportWith({"--format", "json", "--top", "1"}).standard_output);
@@ -166,6 +251,54 @@ TEST_F(ReportTest, KeepsTheTopRowsAndLeavesExcludedUsersAndConferencesOutOfEvery
       RunReportWith({"--format", "json", "--exclude-user", "1", "--exclude-conference", "2"})
           .standard_output);
   EXPECT_EQ(excluded["totals"], Json::parse(R"({"messages_read": 30, "readers": 2})"));
+}
+
+TEST_F(ReportTest, ListsEveryRowInCsvAndJsonUnlessTopIsGiven) {
+  // Twelve conferences and twelve readers: user u reads u messages in conference u.
+  std::vector<std::string> conferences, users;
+  for (int n = 1; n <= 12; ++n) {
+    conferences.push_back("Area " + std::to_string(n));
+    users.push_back("User " + std::to_string(n));
+    WriteTally("ZOTA" + std::to_string(n) + ".DAT", {{n, 0, n}});
+  }
+  board_.SetConferences(conferences);
+  board_.SetUsers(users);
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  auto csv_rows = [&](const std::string& out) { return count(out, "\r\n") - 1; };
+  auto json_rows = [](const std::string& out) {
+    Json json = Json::parse(out);
+    return json["conferences"].size() + json["users"].size();
+  };
+  auto bulletin_rows = [&](const std::string& out) {
+    return count(out, " Area ") + count(out, " User ");
+  };
+  auto page_rows = [&](const std::string& out) { return count(out, "<rect class=\"bar\""); };
+  const struct {
+    std::vector<std::string> arguments;
+    std::function<std::size_t(const std::string&)> rows;
+    std::size_t expected;
+  } cases[] = {
+      {{"--format", "csv"}, csv_rows, 12},
+      {{"--format", "csv", "--table", "users"}, csv_rows, 12},
+      {{"--format", "csv", "--top", "10"}, csv_rows, 10},
+      {{"--format", "json"}, json_rows, 24},
+      {{"--format", "json", "--top", "3"}, json_rows, 6},
+      {{"--format", "ascii"}, bulletin_rows, 20},
+      {{"--format", "ascii", "--top", "0"}, bulletin_rows, 24},
+      {{"--format", "ansi"}, bulletin_rows, 20},
+      {{"--format", "html"}, page_rows, 20},
+  };
+  for (const auto& c : cases) {
+    ReportResult result = RunReportWith(c.arguments);
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    EXPECT_EQ(c.rows(result.standard_output), c.expected)
+        << c.arguments[1] << " " << c.arguments.back();
+  }
 }
 
 // The figures of `zota /C3`'s report file: conference number to messages read and readers, user
@@ -278,11 +411,12 @@ TEST_F(ReportTest, ShowsNamesWithControlBytesAndQuotesSafely) {
   WriteTally("ZOTA1.DAT", {{1, 0, 5}, {2, 0, 1}});
   WriteTally("ZOTA2.DAT", {{2, 0, 3}});
 
-  std::string csv = RunReportWith({"--format", "csv"}).standard_output;
-  EXPECT_EQ(csv,
+  EXPECT_EQ(RunReportWith({"--format", "csv"}).standard_output,
             Lines({"conference,name,messages read,readers", "1,\"<b>Fish & \"\"Chips\"\"</b>\",5,1",
-                   "2,\"a,b\",4,2", "", "user,name,messages read", "1,\"Eve ←[2J \"\"Q\"\"☺étß\",6",
-                   "2,\"O'Brien, Pat\",3"}));
+                   "2,\"a,b\",4,2"}));
+  EXPECT_EQ(
+      RunReportWith({"--format", "csv", "--table", "users"}).standard_output,
+      Lines({"user,name,messages read", "1,\"Eve ←[2J \"\"Q\"\"☺étß\",6", "2,\"O'Brien, Pat\",3"}));
 
   Json json = Json::parse(RunReportWith({"--format", "json"}).standard_output);
   EXPECT_EQ(json["conferences"][0]["name"], "<b>Fish & \"Chips\"</b>");
@@ -332,8 +466,8 @@ TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
   ReportResult result = RunReport(files_, clock_, threads_, elsewhere,
                                   {"--dir", "../node", "--format", "csv", "--top", "1"});
   EXPECT_EQ(result.exit_code, 0) << result.standard_error;
-  EXPECT_EQ(result.standard_output, Lines({"conference,name,messages read,readers", "2,Chat,100,2",
-                                           "", "user,name,messages read", "1,Alice,1254"}));
+  EXPECT_EQ(result.standard_output,
+            Lines({"conference,name,messages read,readers", "2,Chat,100,2"}));
   result = RunReport(files_, clock_, threads_, elsewhere, {"--format", "csv"});
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.standard_error, "zota-report: File not found: " + elsewhere + "\\ZOTA.CFG\n");
@@ -442,6 +576,13 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
       {{"--output="}, "--output needs a name"},
       {{"--colour"}, "unknown option --colour"},
       {{"json"}, "unexpected argument \"json\""},
+      {{"--format", "csv", "--table", "readers"},
+       "--table takes conferences or users, not \"readers\""},
+      {{"--table=users"}, "--table is for --format csv or json: ascii shows both lists"},
+      {{"--table", "users", "--format", "ansi"},
+       "--table is for --format csv or json: ansi shows both lists"},
+      {{"--format", "html", "--table", "conferences"},
+       "--table is for --format csv or json: html shows both lists"},
   };
   for (const auto& c : cases) {
     ReportResult result = RunReportWith(c.arguments);
@@ -451,6 +592,7 @@ TEST_F(ReportTest, RefusesABadCommandLineWithTheUsage) {
               "zota-report: " + std::string(c.problem) +
                   "\n"
                   "Usage: zota-report [--format ansi|ascii|csv|json|html] [--top N]\n"
+                  "                   [--table conferences|users]\n"
                   "                   [--exclude-user LIST] [--exclude-conference LIST]\n"
                   "                   [--output FILE] [--dir DIR]\n"
                   "       zota-report -h | --help | --version\n")
@@ -474,11 +616,13 @@ TEST_F(ReportTest, ATallySetAsideBesideItsEqualTallyCountsOnce) {
   WriteTally("ZOTA1.DAT", {{1, 0, 5}});
   WriteTally("ZOTA2.DAT", {{1, 10, 17}});
   WriteTally("ZOTA2.TMP", {{1, 10, 17}});
-  const std::string csv = Lines({"conference,name,messages read,readers", "1,General,12,2", "",
-                                 "user,name,messages read", "2,Bob,7", "1,Alice,5"});
+  const std::string conferences =
+      Lines({"conference,name,messages read,readers", "1,General,12,2"});
+  const std::string users = Lines({"user,name,messages read", "2,Bob,7", "1,Alice,5"});
   ReportResult result = RunReportWith({"--format", "csv"});
   EXPECT_EQ(result.exit_code, 0) << result.standard_error;
-  EXPECT_EQ(result.standard_output, csv);
+  EXPECT_EQ(result.standard_output, conferences);
+  EXPECT_EQ(RunReportWith({"--format", "csv", "--table", "users"}).standard_output, users);
 
   ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
   const std::string report = Report();
@@ -493,8 +637,8 @@ TEST_F(ReportTest, ATallySetAsideBesideItsEqualTallyCountsOnce) {
   // The next runs find the same figures: the report appended once more as it was.
   ASSERT_EQ(RunStats("/C3"), 0) << FailureLineOf(keys_);
   EXPECT_EQ(Report(), report + report);
-  result = RunReportWith({"--format", "csv"});
-  EXPECT_EQ(result.standard_output, csv);
+  EXPECT_EQ(RunReportWith({"--format", "csv"}).standard_output, conferences);
+  EXPECT_EQ(RunReportWith({"--format", "csv", "--table", "users"}).standard_output, users);
 }
 
 }  // namespace

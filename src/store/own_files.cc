@@ -26,7 +26,7 @@ void WriteResetDate(RunContext& context) {
 }
 
 bool ResetDateExists(RunContext& context) {
-  return context.files.FileExists(context.OwnFile(kResetDateFile), Spellings::kAll);
+  return context.files.FileExists(context.OwnFile(kResetDateFile), Spellings::kAll, Links::kRefuse);
 }
 
 double ReadResetDate(RunContext& context) {

@@ -66,9 +66,10 @@ UserTallyNames FindUserTally(RunContext& context, std::int32_t user) {
   names.tally = TallyFileName(user);
   names.set_aside = SetAsideTallyFileName(user);
   // Found in these spellings, the names as ZOTA forms them find the files.
-  names.set_aside_exists =
-      context.files.FileExists(context.OwnFile(names.set_aside), Spellings::kCommon);
-  names.tally_exists = context.files.FileExists(context.OwnFile(names.tally), Spellings::kCommon);
+  names.set_aside_exists = context.files.FileExists(context.OwnFile(names.set_aside),
+                                                    Spellings::kCommon, Links::kRefuse);
+  names.tally_exists =
+      context.files.FileExists(context.OwnFile(names.tally), Spellings::kCommon, Links::kRefuse);
   if (names.tally_exists) return names;
   TallyListing listing;
   for (std::string& name : context.files.ListEntries(

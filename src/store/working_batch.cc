@@ -74,7 +74,8 @@ void WorkingBatch::Abandon() {
   for (const std::string& name : names_) {
     const std::string working = context_.OwnFile(WorkingName(name));
     try {
-      if (context_.files.FileExists(working, Spellings::kCommon)) context_.files.Delete(working);
+      if (context_.files.FileExists(working, Spellings::kCommon, Links::kRefuse))
+        context_.files.Delete(working);
     } catch (const Failure&) {
       // Left for the next run's removal of stale working files.
     }

@@ -207,9 +207,9 @@ std::size_t CountingFileSystem::ReadRecordsAt(const std::string& name, std::uint
   return Admit("ReadRecordsAt", name) ? base_.ReadRecordsAt(name, offset, buffer, n) : 0;
 }
 
-bool CountingFileSystem::FileExists(const std::string& name, Spellings spellings) {
+bool CountingFileSystem::FileExists(const std::string& name, Spellings spellings, Links links) {
   return Admit(spellings == Spellings::kCommon ? "FileExistsInCommonCase" : "FileExists", name) &&
-         base_.FileExists(name, spellings);
+         base_.FileExists(name, spellings, links);
 }
 
 void CountingFileSystem::Rename(const std::string& from, const std::string& to) {
@@ -269,7 +269,8 @@ void CountingFileSystem::SyncFileSystem(const std::string& directory) {
 
 void CountingFileSystem::AppendWhole(const std::string& name, std::string_view text, Links links) {
   if (!Admit(Logged(links, "AppendWhole", "AppendOwnWhole"), name)) return;
-  const bool created = model_ != nullptr && !base_.FileExists(name, Spellings::kAll);
+  const bool created =
+      model_ != nullptr && !base_.FileExists(name, Spellings::kAll, Links::kRefuse);
   base_.AppendWhole(name, text, links);
   NoteAppendedWhole(name, created);
 }

@@ -83,7 +83,7 @@ class CountingFileSystem : public FileSystem {
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
   std::size_t ReadRecordsAt(const std::string& name, std::uint64_t offset, char* buffer,
                             std::size_t n) override;
-  bool FileExists(const std::string& name, Spellings spellings) override;
+  bool FileExists(const std::string& name, Spellings spellings, Links links) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;

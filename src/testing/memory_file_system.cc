@@ -189,7 +189,8 @@ std::unique_ptr<RecordSource> MemoryFileSystem::OpenRecords(const std::string& n
       content.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content.size(), most))));
 }
 
-bool MemoryFileSystem::FileExists(const std::string& name, Spellings /*spellings*/) {
+bool MemoryFileSystem::FileExists(const std::string& name, Spellings /*spellings*/,
+                                  Links /*links*/) {
   return files_.count(Key(name)) != 0;
 }
 

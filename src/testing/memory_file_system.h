@@ -60,7 +60,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> CreateNewFile(const std::string& name) override;
   using FileSystem::OpenRecords;
   std::unique_ptr<RecordSource> OpenRecords(const std::string& name, std::uint64_t most) override;
-  bool FileExists(const std::string& name, Spellings spellings) override;
+  bool FileExists(const std::string& name, Spellings spellings, Links links) override;
   void Rename(const std::string& from, const std::string& to) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Delete(const std::string& name) override;

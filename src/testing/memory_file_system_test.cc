@@ -92,7 +92,8 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
       {"records of a missing file",
        [](FileSystem& f, auto& r) {
          return std::to_string(f.OpenRecords(r + "\\SFMSG01.LMR")->Size()) +
-                (f.FileExists(r + "\\SFMSG01.LMR", Spellings::kAll) ? " made" : " not made");
+                (f.FileExists(r + "\\SFMSG01.LMR", Spellings::kAll, Links::kRefuse) ? " made"
+                                                                                    : " not made");
        }},
       {"records in a missing directory",
        [](FileSystem& f, auto& r) {
@@ -122,7 +123,7 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
          Write(f, r + "\\ZOTA2.WRK", "22");
          f.Replace(r + "\\ZOTA2.WRK", r + "\\ZOTA2.DAT");
          return f.ReadFile(r + "\\ZOTA2.DAT", Links::kFollow) +
-                (f.FileExists(r + "\\ZOTA2.WRK", Spellings::kAll) ? " +wrk" : "");
+                (f.FileExists(r + "\\ZOTA2.WRK", Spellings::kAll, Links::kRefuse) ? " +wrk" : "");
        }},
       {"replace from a missing file",
        [](FileSystem& f, auto& r) {
@@ -202,7 +203,7 @@ TEST(MemoryFileSystemTest, TellsEveryChangeBeforeItIsMade) {
             std::vector<std::string>{"ZOTA1.DAT"});
   files.Rename("C:\\NODE\\ZOTA1.DAT", "C:\\NODE\\ZOTA1.TMP");
   EXPECT_THROW(files.Delete("C:\\NODE\\ZOTA1.TMP"), Failure);
-  EXPECT_TRUE(files.FileExists("C:\\NODE\\ZOTA1.TMP", Spellings::kAll));
+  EXPECT_TRUE(files.FileExists("C:\\NODE\\ZOTA1.TMP", Spellings::kAll, Links::kRefuse));
   EXPECT_EQ(changes,
             (std::vector<std::string>{"Rename C:\\NODE\\ZOTA1.DAT", "Delete C:\\NODE\\ZOTA1.TMP"}));
 }

@@ -144,7 +144,8 @@ void CatchUp::CheckPresence(RunContext& context) {
   };
   if (!every && wanted.size() <= kLookupsBeforeListing) {
     for (int c : wanted) {
-      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c), Spellings::kAll));
+      mark(c, context.files.FileExists(LastReadFileName(last_read_directory_, c), Spellings::kAll,
+                                       Links::kFollow));
     }
     every = present_.empty();
   }

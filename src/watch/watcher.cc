@@ -83,7 +83,8 @@ void TellFailure(std::ostream& err, const Failure& failure, const ConfigurationF
 // Setup has to have made the tallies: without ZOTADATE a watcher would make them one by one.
 void CheckSetUp(RunContext& context) {
   std::string date = context.OwnFile(kResetDateFile);
-  if (!context.files.FileExists(date, Spellings::kAll)) throw Failure(kFileNotFound, date);
+  if (!context.files.FileExists(date, Spellings::kAll, Links::kRefuse))
+    throw Failure(kFileNotFound, date);
 }
 
 class Watcher {
