@@ -19,7 +19,7 @@ namespace {
 class AllCallersTest : public ZotaFixture {
  protected:
   int RunAll() {
-    RunContext context{files_, screen_, keyboard_at_pause_, clock_, caller_dir_};
+    RunContext context{files_, screen_, keyboard_at_pause_, clock_, threads_, caller_dir_};
     return RunProgram(context, "/ALL");
   }
   // The screen as it stood when the closing pause began.
@@ -117,7 +117,7 @@ TEST_F(AllCallersTest, EachLastReadFileIsOpenedOnce) {
     WriteOwn("ZOTA" + std::to_string(user) + ".DAT", "1: 0 ; 0 \r\n2: 0 ; 0 \r\n1: 0 ; 0 \r\n");
   }
   CountingFileSystem counting(files_);
-  RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+  RunContext context{counting, screen_, keyboard_, clock_, threads_, caller_dir_};
   EXPECT_EQ(RunProgram(context, "/ALL"), 0);
   EXPECT_EQ(ReadOwn("ZOTA3.DAT"), "1: 0 ; 3 \r\n2: 0 ; 6 \r\n1: 0 ; 3 \r\n");
   std::vector<std::string> opens;

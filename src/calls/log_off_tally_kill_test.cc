@@ -29,7 +29,7 @@ class LogOffTallyFaultTest : public ZotaFixture {
 
   // One run of `tail` over the faulty layer; true when it was killed.
   bool RunWith(CountingFileSystem& faulty, const std::string& tail, int* exit_code = nullptr) {
-    RunContext context{faulty, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{faulty, screen_, keyboard_, clock_, threads_, caller_dir_};
     try {
       int code = RunProgram(context, tail);
       if (exit_code != nullptr) *exit_code = code;

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
+#include "platform/threads.h"
 
 namespace zota {
 
@@ -20,6 +21,9 @@ struct RunContext {
   Screen& screen;
   Keyboard& keyboard;
   Clock& clock;
+  // The workers the run may set beside its own thread, and how many (platform/threads.h says
+  // what they may do).
+  Threads& threads;
   // The absolute path of the directory the run started in; all of ZOTA's own files lie there.
   std::string caller_directory;
   // How long a run waits for another run's hold on the run lock before it gives up.

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "driver/program.h"
@@ -79,8 +80,14 @@ int FailuresSoFar() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 }
 
-class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<Operation> {
+// Each operation with no worker and with eight: the file calls come in the same order either
+// way, but what the workers hand back, and when, differs.
+using Sweep = std::tuple<Operation, int>;
+
+class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<Sweep> {
  protected:
+  const Operation& Op() const { return std::get<0>(GetParam()); }
+
   FaultSweepTest() {
     board_.SetConferences({"General", "Files", "Games", "Help", "Sysop"});
     board_.SetUsers({"Ann", "Bob", "Cid", "Dee"});
@@ -101,7 +108,7 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
     WriteOwn("ZOTA1.DAT", "1: 8 ; 9 \r\n2: 15 ; 18 \r\n4: 4 ; 4 \r\n");
     WriteOwn("ZOTA2.DAT", "2: 1 ; 3 \r\n3: 5 ; 8 \r\n5: 10 ; 11 \r\n");
     WriteOwn("ZOTA3.DAT", "1: 7 ; 7 \r\n3: 2 ; 10 \r\n");
-    WriteOwn(GetParam().user4_file, "1: 1 ; 2 \r\n4: 6 ; 6 \r\n");
+    WriteOwn(Op().user4_file, "1: 1 ; 2 \r\n4: 6 ; 6 \r\n");
     WriteOwn("ZOTA.WHO", " 2 \r\n");
     WriteOwn("ZOTADATE", " 35000.5 \r\n");
   }
@@ -125,8 +132,8 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   void RunOnce(FileSystem& files, const std::string& command, Outcome& outcome) {
     Screen screen;
     screen.SetDisplay(&outcome.transcript);
-    ScriptedKeyboard keyboard(GetParam().keys);
-    RunContext context{files, screen, keyboard, clock_, caller_dir_};
+    ScriptedKeyboard keyboard(Op().keys);
+    RunContext context{files, screen, keyboard, clock_, workers_, caller_dir_};
     try {
       outcome.exit_code = RunProgram(context, command);
     } catch (const SimulatedKill&) {
@@ -142,7 +149,7 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   // Each user's tally exists under its .DAT or .TMP name, holding the old or the new tally, and
   // ZOTADATE holds the old or the new date: the reports can still be made.
   void ExpectStoreWhole(const Store& before, const Store& clean, const std::string& where) {
-    if (OwnExists("ZOTADATE") || !GetParam().date_may_be_missing) {
+    if (OwnExists("ZOTADATE") || !Op().date_may_be_missing) {
       EXPECT_TRUE(OwnExists("ZOTADATE") && (ReadOwn("ZOTADATE") == before.at("ZOTADATE") ||
                                             ReadOwn("ZOTADATE") == clean.at("ZOTADATE")))
           << where << ": ZOTADATE "
@@ -170,7 +177,7 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   // The sysop's next run after an interrupted one ends well and leaves what one whole run
   // leaves.
   void ExpectRecovered(const Store& clean, const std::string& where) {
-    const Operation& operation = GetParam();
+    const Operation& operation = Op();
     Outcome recovery;
     RunOnce(files_, operation.recovery, recovery);
     EXPECT_EQ(recovery.exit_code, 0) << where << ", then " << operation.recovery;
@@ -183,7 +190,7 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   // user-not-found path, and never shows the success of the whole work.
   void ExpectFaultReported(const Outcome& outcome, const CountingFileSystem& files,
                            const std::string& error_log_before, const std::string& where) {
-    const Operation& operation = GetParam();
+    const Operation& operation = Op();
     EXPECT_FALSE(outcome.transcript.Showed(operation.success)) << where;
     if (outcome.exit_code == 255) {
       EXPECT_TRUE(outcome.transcript.Showed(files.fault_report()))
@@ -208,10 +215,11 @@ class FaultSweepTest : public ZotaFixture, public ::testing::WithParamInterface<
   }
 
   int fault_code_ = 0;
+  Threads workers_{std::get<1>(GetParam())};
 };
 
 TEST_P(FaultSweepTest, EveryFileStepFailedOrKilledThenRecovered) {
-  const Operation& operation = GetParam();
+  const Operation& operation = Op();
   MakeStore();
   const Store before = ReadStore();
   CountingFileSystem clean_files(files_);
@@ -258,12 +266,15 @@ TEST_P(FaultSweepTest, EveryFileStepFailedOrKilledThenRecovered) {
             << " cases, " << held << " held\n";
 }
 
-std::string OperationName(const ::testing::TestParamInfo<Operation>& info) {
-  return info.param.command + 1;
+std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
+  return std::string(std::get<0>(info.param).command + 1) + "_" +
+         std::to_string(std::get<1>(info.param)) + "_workers";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllOperations, FaultSweepTest, ::testing::ValuesIn(kOperations),
-                         OperationName);
+INSTANTIATE_TEST_SUITE_P(AllOperations, FaultSweepTest,
+                         ::testing::Combine(::testing::ValuesIn(kOperations),
+                                            ::testing::Values(0, 8)),
+                         SweepName);
 
 // The number of changes the model had seen when the screen first showed a text.
 class EndMessageWatch : public Transcript {
@@ -312,7 +323,7 @@ class PowerCutSweepTest : public FaultSweepTest {
 };
 
 TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
-  const Operation& operation = GetParam();
+  const Operation& operation = Op();
   MakeStore();
   WriteNativeFile(report_path_, kOldReport);
   const Store before = ReadStore();
@@ -326,7 +337,7 @@ TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
     Screen screen;
     screen.SetDisplay(&watch);
     ScriptedKeyboard keyboard(operation.keys);
-    RunContext context{recording, screen, keyboard, clock_, caller_dir_};
+    RunContext context{recording, screen, keyboard, clock_, workers_, caller_dir_};
     ASSERT_EQ(RunProgram(context, operation.command), 0);
   }
   ASSERT_GE(watch.point(), 0) << "no " << operation.success;
@@ -377,8 +388,10 @@ TEST_P(PowerCutSweepTest, EveryPowerCutThenRecovered) {
 const Operation kPowerCutOperations[] = {kOperations[1], kOperations[2], kOperations[3],
                                          kOperations[4], kOperations[5]};
 
-INSTANTIATE_TEST_SUITE_P(AllOperations, PowerCutSweepTest, ::testing::ValuesIn(kPowerCutOperations),
-                         OperationName);
+INSTANTIATE_TEST_SUITE_P(AllOperations, PowerCutSweepTest,
+                         ::testing::Combine(::testing::ValuesIn(kPowerCutOperations),
+                                            ::testing::Values(0, 8)),
+                         SweepName);
 
 }  // namespace
 }  // namespace zota

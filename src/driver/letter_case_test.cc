@@ -179,7 +179,7 @@ TEST_F(LetterCaseTest, ALogOffListsTheCallerDirectoryOnceAtMost) {
     const std::string name = c.tally == nullptr ? "" : c.tally;
     MakeStore(c.tally == nullptr ? Files{} : Files{{name, kOld}});
     CountingFileSystem counting(files_);
-    RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{counting, screen_, keyboard_, clock_, threads_, caller_dir_};
     EXPECT_EQ(RunProgram(context, "/O3"), 0) << name;
     int listings = 0;
     for (const std::string& call : counting.log()) {
@@ -205,7 +205,7 @@ TEST_F(LetterCaseTest, TheWalksNameEveryTallyAsItStands) {
   for (const char* command : {"/C3", "/ALL", "/R", "/S"}) {
     MakeStore(store);
     CountingFileSystem counting(files_);
-    RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{counting, screen_, keyboard_, clock_, threads_, caller_dir_};
     keyboard_ = ScriptedKeyboard("y\r");
     EXPECT_EQ(RunProgram(context, command), 0) << command;
     int listings = 0;

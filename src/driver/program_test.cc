@@ -52,7 +52,7 @@ TEST_F(DriverTest, HelpShowsOnThePlainScreenAndStays) {
 TEST_F(DriverTest, NothingToDoShowsHelpInsideTheOperationScreenThenClears) {
   for (const char* tail : {"", "/I ", "HELP ", "/ALLX", "/ALL2", "/SETUP", "/RESET", "\t/S", "X"}) {
     SnapshotKeyboard keyboard(screen_);
-    RunContext context{files_, screen_, keyboard, clock_, caller_dir_};
+    RunContext context{files_, screen_, keyboard, clock_, threads_, caller_dir_};
     int beeps_before = screen_.beeps();
     EXPECT_EQ(RunProgram(context, tail), 0) << tail;
     ASSERT_EQ(keyboard.pauses(), std::vector<int>{4}) << tail;

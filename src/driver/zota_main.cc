@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
 int Run(const std::vector<std::string>& arguments) {
-  zota::PosixFileSystem files;
+  // The run's threads end with it, after the file layer that hands them work.
+  zota::Threads threads(zota::DefaultWorkerCount());
+  zota::PosixFileSystem files(threads);
   zota::SystemClock clock;
   zota::Screen screen;
   auto session = zota::TerminalSession::Open();
   screen.SetDisplay(&session->display());
-  zota::RunContext context{files, screen, session->keyboard(), clock, ""};
+  zota::RunContext context{files, screen, session->keyboard(), clock, threads, ""};
   context.error_stream = session->error_stream();
   context.interrupt_notice = &session->interrupt_notice();
   int exit_code =

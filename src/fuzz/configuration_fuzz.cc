@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/threads.h"
 #include "testing/fixed_clock.h"
 #include "testing/scripted_keyboard.h"
 #include "textio/text_reader.h"
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Screen screen;
   ScriptedKeyboard keyboard;
   FixedClock clock(LocalTime{});
-  RunContext context{files, screen, keyboard, clock, "/board/node1"};
+  Threads threads(0);
+  RunContext context{files, screen, keyboard, clock, threads, "/board/node1"};
 
   bool read = false;
   Configuration config;

@@ -1,8 +1,5 @@
 #include "maint/new_tally_lines.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "store/tally_line.h"
 
 namespace zota {
@@ -21,14 +18,5 @@ void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& ru
     run.ends.push_back(run.lines.size());
   }
 }
-
-NewTallyLinePool::NewTallyLinePool(int threads, std::size_t window,
-                                   std::vector<std::int32_t> conferences)
-    : conferences_(std::move(conferences)),
-      runs_(std::max<std::size_t>(window, 1)),
-      pool_(threads, window, [this](std::size_t slot, std::string_view) {
-        FormNewTallyLines(conferences_, runs_[slot]);
-        runs_[slot].read.reset();  // a read goes once no run needs it
-      }) {}
 
 }  // namespace zota

@@ -1,7 +1,5 @@
-// Setup's new tally lines, formed on worker threads while the caller reads the board and writes
-// the files: the caller reads the pointers of a run of users in every conference of a block,
-// hands the run over, and takes the runs back, lines formed, in the order it gave them. Workers
-// make no file calls.
+// Setup's new tally lines, formed from a run of users' pointers on the run's workers while the
+// run's thread reads the next users' pointers and writes the files of the users before.
 #ifndef ZOTA_MAINT_NEW_TALLY_LINES_H_
 #define ZOTA_MAINT_NEW_TALLY_LINES_H_
 
@@ -11,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "store/read_ahead_pool.h"
 
 namespace zota {
 
@@ -40,34 +36,8 @@ struct UserRun {
   }
 };
 
-// Forms a run's lines from its pointers, conferences in the order given (on the calling thread).
+// Forms a run's lines from its pointers, conferences in the order given.
 void FormNewTallyLines(const std::vector<std::int32_t>& conferences, UserRun& run);
-
-// The runs are filled in by the caller and their lines formed on the threads of a read-ahead
-// pool (store/read_ahead_pool.h), with no file content of their own.
-class NewTallyLinePool {
- public:
-  // `threads` workers (0: the caller forms every run as it gives it), room for `window` runs
-  // given and not yet taken back, the block's conference numbers.
-  NewTallyLinePool(int threads, std::size_t window, std::vector<std::int32_t> conferences);
-
-  bool Full() const { return pool_.Full(); }
-  bool Empty() const { return pool_.Empty(); }
-
-  // The room for the next run, to fill in its users and their read. Only when not Full.
-  UserRun& Next() { return runs_[pool_.NextSlot()]; }
-  // Gives the run filled in Next.
-  void Submit() { pool_.Submit(0); }
-  // The oldest run given and not taken back, its lines formed; valid until Release.
-  const UserRun& Oldest() { return runs_[pool_.Oldest()]; }
-  // Done with Oldest: its room takes another run.
-  void Release() { pool_.Release(); }
-
- private:
-  const std::vector<std::int32_t> conferences_;
-  std::vector<UserRun> runs_;  // by slot; made before the pool's threads start
-  ReadAheadPool pool_;
-};
 
 }  // namespace zota
 

@@ -11,7 +11,7 @@
 #include "maint/new_tally_lines.h"
 #include "platform/dos_names.h"
 #include "platform/failure.h"
-#include "platform/worker_threads.h"
+#include "platform/ordered_pipeline.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -84,15 +84,14 @@ OtherSpellings OtherSpellingsOf(const std::vector<std::string>& old_tallies) {
 constexpr std::int64_t kMostUsersPerRun = 16;
 constexpr std::int64_t kPointersPerRun = 4096;
 constexpr std::int64_t kRunsPerRead = 8;
-constexpr std::size_t kRunsUnderWay = 12;
 
 // Writes every user's lines for the block's conferences, in conference order, with one open
 // and one write per user that has a positive pointer among them, under the working names. With
 // one block, each file is whole once written and a full batch is put in place at once; with
 // more, the files are whole only after the last block, and the caller puts them in place. The
-// lines are formed on worker threads; every file call is made here, in user order.
-void WriteBlock(std::vector<OpenConference>& block, bool only_block, WorkingBatch& batch,
-                const OtherSpellings& spellings, std::vector<bool>& started) {
+// lines of a run of users are formed on the run's workers.
+void WriteBlock(RunContext& context, std::vector<OpenConference>& block, bool only_block,
+                WorkingBatch& batch, const OtherSpellings& spellings, std::vector<bool>& started) {
   std::int64_t users = 0;
   std::vector<std::int32_t> numbers;
   numbers.reserve(block.size());
@@ -102,11 +101,12 @@ void WriteBlock(std::vector<OpenConference>& block, bool only_block, WorkingBatc
   }
   const std::int64_t users_per_run = std::clamp<std::int64_t>(
       kPointersPerRun / static_cast<std::int64_t>(block.size()), 1, kMostUsersPerRun);
-  NewTallyLinePool pool(WorkerThreads(), kRunsUnderWay, std::move(numbers));
   std::int64_t next_user = 1;
   std::shared_ptr<PointerRead> read;
   std::int64_t read_first = 0;  // the user read first
-  auto give_run = [&] {
+  PipelineSteps<UserRun> steps;
+  steps.fill = [&](UserRun& run) {
+    if (next_user > users) return false;
     if (read == nullptr || next_user >= read_first + read->users) {
       read = std::make_shared<PointerRead>();
       read_first = next_user;
@@ -118,17 +118,18 @@ void WriteBlock(std::vector<OpenConference>& block, bool only_block, WorkingBatc
         values += read->users;
       }
     }
-    UserRun& run = pool.Next();
     run.first_user = next_user;
     run.offset = next_user - read_first;
     run.users = std::min(users_per_run, read_first + read->users - next_user);
     run.read = read;
     next_user += run.users;
-    pool.Submit();
+    return true;
   };
-  while (next_user <= users || !pool.Empty()) {
-    while (next_user <= users && !pool.Full()) give_run();
-    const UserRun& run = pool.Oldest();
+  steps.work = [&numbers](UserRun& run) {
+    FormNewTallyLines(numbers, run);
+    run.read.reset();  // a read goes once no run needs it
+  };
+  steps.finish = [&](UserRun& run) {
     for (std::int64_t u = 0; u < run.users; ++u) {
       std::string_view lines = run.LinesOf(u);
       if (lines.empty()) continue;
@@ -144,8 +145,8 @@ void WriteBlock(std::vector<OpenConference>& block, bool only_block, WorkingBatc
       }
       if (only_block && batch.Full()) batch.PutInPlaceOfTallies(spellings);
     }
-    pool.Release();
-  }
+  };
+  RunInOrder(context.threads, context.threads.workers(), steps);
 }
 
 // Old tallies of users the board gives no tally now, and stray names (ZOTA.DAT).
@@ -214,7 +215,7 @@ int SetupTallyFiles(RunContext& context, const std::string& conference_directory
       std::vector<OpenConference> block =
           OpenBlock(context, last_read_directory, static_cast<std::int32_t>(first),
                     static_cast<std::int32_t>(last));
-      WriteBlock(block, count <= kConferencesPerBlock, batch, spellings, made);
+      WriteBlock(context, block, count <= kConferencesPerBlock, batch, spellings, made);
     }
     batch.PutInPlaceOfTallies(spellings);
   } catch (const Failure&) {

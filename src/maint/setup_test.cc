@@ -218,7 +218,7 @@ TEST_F(SetupTest, EachFileIsOpenedOnce) {
   board_.SetLastRead(2, {5, 0, 0, 6});
   board_.SetLastRead(3, {7, 8, 0});
   CountingFileSystem counting(files_);
-  RunContext context{counting, screen_, keyboard_, clock_, caller_dir_};
+  RunContext context{counting, screen_, keyboard_, clock_, threads_, caller_dir_};
   EXPECT_EQ(RunProgram(context, "/S"), 0);
   EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "1: 1 ; 1 \r\n2: 5 ; 5 \r\n3: 7 ; 7 \r\n");
   std::vector<std::string> writes;

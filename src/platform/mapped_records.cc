@@ -26,7 +26,8 @@ struct GuardedCopy {
 
 // A signal handler can reach nothing but static storage, so this is the one piece of
 // process-wide state: the copy in progress (null outside one) and what handled a bus error
-// before us. The program reads on one thread only; a lock-free atomic is safe in a handler.
+// before us. It holds one copy, as every mapped read is made on the run's thread
+// (platform/threads.h); a lock-free atomic is safe in a handler.
 std::atomic<GuardedCopy*> active_copy{nullptr};
 static_assert(std::atomic<GuardedCopy*>::is_always_lock_free);
 struct sigaction previous_bus_action;

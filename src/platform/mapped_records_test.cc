@@ -21,6 +21,22 @@ namespace {
 
 const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
+// ThreadSanitizer takes bus errors for itself and does not hand one met in a guarded read on to
+// the guard's handler: the read ends the process there, so the guard cannot be tried under it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+constexpr const char* kNoGuardUnderThreadSanitizer =
+    "ThreadSanitizer does not hand a bus error on to the guard's handler";
+
 // Four pages and a bit of bytes that differ from their neighbours and from zero.
 std::string Pattern() {
   std::string bytes(4 * kPage + 10, '\0');
@@ -29,6 +45,7 @@ std::string Pattern() {
 }
 
 TEST(MappedRecordsTest, AFileShortenedWhileMappedReadsAsZerosPastItsNewEnd) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << kNoGuardUnderThreadSanitizer;
   TempDir temp;
   std::string path = temp.path() + "/SFMSG01.LMR";
   std::string bytes = Pattern();
@@ -72,6 +89,7 @@ bool EndedByBusError(int status) {
 }
 
 TEST(MappedRecordsTest, APageLostWhileTheFileStillReachesItIsADeviceError) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << kNoGuardUnderThreadSanitizer;
   // The mapping faults as if the disk failed: its own file is shortened, while the file the
   // records stand for (`path`) still holds every byte.
   TempDir temp;

@@ -55,7 +55,7 @@ FileRead PosixFileSystem::ReadFileInto(const std::string& name, Links links, std
 std::unique_ptr<WritableFile> PosixFileSystem::CreateFile(const std::string& name) {
   Descriptor fd =
       posix::OpenTarget(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, Spellings::kCommon);
-  return std::make_unique<PosixWritableFile>(std::move(fd), name);
+  return std::make_unique<PosixWritableFile>(std::move(fd), name, threads_);
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& name) {
@@ -68,7 +68,7 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNewFile(const std::string& 
     fd = posix::CreateAfresh(posix::TargetPath(native, Spellings::kCommon, name), name);
   }
   if (fd < 0) Fail(errno, name);
-  return std::make_unique<PosixWritableFile>(Descriptor(fd), name);
+  return std::make_unique<PosixWritableFile>(Descriptor(fd), name, threads_);
 }
 
 std::unique_ptr<WritableFile> PosixFileSystem::CreateReplacement(const std::string& name,

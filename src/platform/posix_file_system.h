@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/threads.h"
 
 namespace zota {
 
@@ -17,6 +18,11 @@ namespace zota {
 // and lower case only, so that making a new file never lists its directory.
 class PosixFileSystem : public FileSystem {
  public:
+  // The hint that starts the disk on a file just written (WritableFile::StartWriteBack) is
+  // given on the run's thread; with `threads`, on their background thread.
+  PosixFileSystem() = default;
+  explicit PosixFileSystem(Threads& threads) : threads_(&threads) {}
+
   FileRead ReadFileInto(const std::string& name, Links links, std::string& buffer) override;
   std::unique_ptr<WritableFile> CreateFile(const std::string& name) override;
   std::unique_ptr<WritableFile> AppendFile(const std::string& name, Links links) override;
@@ -42,6 +48,9 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileLock> Lock(const std::string& name, LockMode mode, int timeout_ms) override;
   std::unique_ptr<FileLock> LockRange(const std::string& name, std::uint64_t first,
                                       std::uint64_t count, int timeout_ms) override;
+
+ private:
+  Threads* threads_ = nullptr;
 };
 
 // The absolute path of the process's current directory; Failure 76 naming it when it has been

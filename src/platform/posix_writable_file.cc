@@ -1,6 +1,7 @@
 #include "platform/posix_writable_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -8,7 +9,6 @@
 #include "platform/failure.h"
 #include "platform/posix_attributes.h"
 #include "platform/posix_errors.h"
-#include "platform/write_back_starter.h"
 
 namespace zota {
 
@@ -18,8 +18,8 @@ constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 
 }  // namespace
 
-PosixWritableFile::PosixWritableFile(posix::Descriptor fd, std::string name)
-    : fd_(fd.Release()), name_(std::move(name)) {
+PosixWritableFile::PosixWritableFile(posix::Descriptor fd, std::string name, Threads* threads)
+    : fd_(fd.Release()), name_(std::move(name)), threads_(threads) {
   buffer_.reserve(kWriteBufferSize);
 }
 
@@ -64,7 +64,22 @@ void PosixWritableFile::StartWriteBack() {
   if (fd_ < 0) return;
   Flush();
   // Only a hint: an error here would show again in the sync that makes the file durable.
-  StartWriteBackSoon(fd_);
+  // Asking costs the asker the work of sending the pages to the disk, which the background
+  // thread takes off the run's; a descriptor of its own keeps the file's turn there when the
+  // run closes it.
+  if (threads_ != nullptr) {
+    const int own = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (own >= 0) {
+      if (threads_->Schedule([own] {
+            sync_file_range(own, 0, 0, SYNC_FILE_RANGE_WRITE);
+            close(own);
+          })) {
+        return;
+      }
+      close(own);
+    }
+  }
+  sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void PosixWritableFile::TakeAttributes(const FileAttributes& attributes) {

@@ -7,13 +7,15 @@
 
 #include "platform/file_system.h"
 #include "platform/posix_io.h"
+#include "platform/threads.h"
 
 namespace zota {
 
 // Writes at the descriptor's offset; `name` is the name as the caller formed it, for failures.
+// With `threads`, the write-back of StartWriteBack is started on their background thread.
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(posix::Descriptor fd, std::string name);
+  PosixWritableFile(posix::Descriptor fd, std::string name, Threads* threads = nullptr);
   ~PosixWritableFile() override;
 
   void Append(std::string_view data) override;
@@ -31,6 +33,7 @@ class PosixWritableFile : public WritableFile {
   std::string name_;
   std::string buffer_;
   bool synced_ = false;  // by a Sync, with nothing appended since
+  Threads* threads_;
 };
 
 }  // namespace zota

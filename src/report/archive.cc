@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -13,17 +11,16 @@
 #include "console/cp437.h"
 #include "host/host_file.h"
 #include "platform/failure.h"
-#include "platform/worker_threads.h"
 #include "report/explained_failure.h"
 #include "report/history_schema.h"
 #include "report/period_time.h"
 #include "report/sqlite_database.h"
 #include "stats/collection.h"
 #include "stats/conference_tables.h"
+#include "stats/parsed_tally.h"
 #include "stats/report_lines.h"
-#include "stats/tally_parser_pool.h"
-#include "stats/tally_read_ahead.h"
 #include "stats/tally_totals.h"
+#include "store/listed_tallies.h"
 #include "store/own_files.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
@@ -135,54 +132,35 @@ std::int32_t AddTally(const ParsedTally& parsed, std::int32_t user, ConferenceTa
   return total;
 }
 
-// A listed tally file on its way, with the user it is for.
-struct PendingTally : ReadAheadTally {
+// A listed tally file taken apart, with the user it is for.
+struct UserTally {
   std::int32_t user = 0;
+  ParsedTally parsed;
 };
 
-// One pass over the tally files, in the order of the listing, as GatherReportFigures makes it:
-// read here, taken apart on the pool's threads, added up here in order.
+// One pass over the tally files `names`, as GatherReportFigures makes it: each read on the run's
+// thread, taken apart by the workers, and added up here in the order of the listing.
 std::vector<UserTotal> AddUpTallies(RunContext& context, std::vector<std::string> names,
                                     ConferenceTables& tables, PeriodWriter& writer) {
   std::vector<UserTotal> users;
-  const int threads = WorkerThreads();
-  const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
-  TallyParserPool pool(threads, window);
-  std::deque<PendingTally> pending;
-  auto add_oldest = [&] {
-    PendingTally file = std::move(pending.front());
-    pending.pop_front();
-    if (file.read_failure) std::rethrow_exception(file.read_failure);
-    if (!file.read) return;
+  ListedTallySteps<UserTally> steps;
+  steps.take = [](ListedTally<UserTally>& file) {
+    file.result.user = ToInteger32(UserNumberOfTallyFile(file.name));
+    return true;
+  };
+  steps.work = [](ListedTally<UserTally>& file) { ParseTally(file.content(), file.result.parsed); };
+  steps.add = [&](ListedTally<UserTally>& file) {
     std::int32_t total = 0;
     try {
-      total = AddTally(pool.Oldest(), file.user, tables, writer);
+      total = AddTally(file.result.parsed, file.result.user, tables, writer);
     } catch (const ExplainedFailure&) {
       throw;  // the database's, not the tally's
     } catch (const Failure& failure) {
       throw TallyFailure(context, file.name, failure);
     }
-    pool.Release();
-    if (file.user >= 1 && total > 0) users.push_back({file.user, total});
+    if (file.result.user >= 1 && total > 0) users.push_back({file.result.user, total});
   };
-  for (std::string& name : names) {
-    PendingTally file;
-    file.name = std::move(name);
-    try {
-      file.user = ToInteger32(UserNumberOfTallyFile(file.name));
-    } catch (...) {
-      file.read_failure = std::current_exception();
-    }
-    if (file.read_failure == nullptr) {
-      while (pool.Full() || pending.size() > 2 * window) add_oldest();
-      ReadAhead(context, pool, file);
-    }
-    const bool failed = file.read_failure != nullptr;
-    pending.push_back(std::move(file));
-    // Nothing after a file that cannot be read: the pass ends there.
-    if (failed) break;
-  }
-  while (!pending.empty()) add_oldest();
+  ForEachListedTally(context, std::move(names), steps);
   return users;
 }
 

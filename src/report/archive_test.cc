@@ -76,7 +76,7 @@ class ArchiveTest : public StatsFixture {
   }
 
   ReportResult Archive(const std::string& database) {
-    return RunReport(files_, clock_, caller_dir_, {"--archive", database});
+    return RunReport(files_, clock_, threads_, caller_dir_, {"--archive", database});
   }
 
   // The sqlite3 shell's lines for a query, "|" between the columns.
@@ -296,7 +296,7 @@ TEST_F(ArchiveRefusalTest, FailsClearlyAndLeavesTheDatabaseAsItWas) {
     if (c.archive) runs.push_back({"--archive", db});
     if (c.history) runs.push_back({"--history", db});
     for (const std::vector<std::string>& arguments : runs) {
-      ReportResult result = RunReport(files_, clock_, caller_dir_, arguments);
+      ReportResult result = RunReport(files_, clock_, threads_, caller_dir_, arguments);
       EXPECT_EQ(result.exit_code, 255) << c.what << " " << arguments[0];
       EXPECT_EQ(result.standard_output, "") << c.what << " " << arguments[0];
       EXPECT_EQ(result.standard_error, c.error) << c.what << " " << arguments[0];

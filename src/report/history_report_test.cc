@@ -27,7 +27,7 @@ class HistoryTest : public StatsFixture {
   void SetUp() override { database_ = temp_.path() + "/history.db"; }
 
   ReportResult RunWith(const std::vector<std::string>& arguments) {
-    return RunReport(files_, clock_, caller_dir_, arguments);
+    return RunReport(files_, clock_, threads_, caller_dir_, arguments);
   }
   ReportResult History(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--history", database_});

@@ -201,7 +201,7 @@ TEST_F(ReportBrowserTest, BarsFollowTheFiguresAndNothingOverflowsOnAPhoneOrADesk
   }
   const std::string page_file = scratch_ + "/report.html";
   ReportResult made =
-      RunReport(files_, clock_, caller_dir_, {"--format", "html", "--output", page_file});
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--output", page_file});
   ASSERT_EQ(made.exit_code, 0) << made.standard_error;
   const std::string page = ReadNativeFile(page_file);
 
@@ -282,10 +282,11 @@ TEST_F(ReportBrowserTest, ABoardsConferencesAllListedKeepTheirLabelsApartAndThei
     WriteTally("ZOTA" + std::to_string(u) + ".DAT", {{u, 0, 9000000 + (u * 7 % 26) * 321700 + u}});
   }
   WriteTally("ZOTA27.DAT", {{1, 0, 5}});
-  ReportResult page = RunReport(files_, clock_, caller_dir_, {"--format", "html", "--top", "0"});
+  ReportResult page =
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--top", "0"});
   ASSERT_EQ(page.exit_code, 0) << page.standard_error;
   const Json numbers = ConferenceNumbers(
-      RunReport(files_, clock_, caller_dir_, {"--format", "json"}).standard_output);
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "json"}).standard_output);
   ASSERT_EQ(numbers.size(), 26u);
   ASSERT_NE(numbers[0], "1");
 
@@ -315,10 +316,11 @@ TEST_F(ReportBrowserTest, TheLabelsOfAHundredBarsAreThinnedUntilNoneTouch) {
   }
   board_.SetConferences(conferences);
   board_.SetUsers(users);
-  ReportResult page = RunReport(files_, clock_, caller_dir_, {"--format", "html", "--top", "0"});
+  ReportResult page =
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "html", "--top", "0"});
   ASSERT_EQ(page.exit_code, 0) << page.standard_error;
   const Json numbers = ConferenceNumbers(
-      RunReport(files_, clock_, caller_dir_, {"--format", "json"}).standard_output);
+      RunReport(files_, clock_, threads_, caller_dir_, {"--format", "json"}).standard_output);
 
   for (int width : {375, 1280}) {
     Json measured = Measure(page.standard_output, width);
@@ -363,10 +365,11 @@ TEST_F(ReportBrowserTest, TheHistoryFollowsTheFiguresAndNothingOverflowsOnAPhone
                  {{u, 0, ((u + p) % 9) * 1'000'000 + u}, {1, 0, 1}});
     }
     if (p == 12) break;  // the running period
-    ASSERT_EQ(RunReport(files_, clock_, caller_dir_, {"--archive", database}).exit_code, 0);
+    ASSERT_EQ(RunReport(files_, clock_, threads_, caller_dir_, {"--archive", database}).exit_code,
+              0);
   }
   const std::string page_file = scratch_ + "/history.html";
-  ReportResult made = RunReport(files_, clock_, caller_dir_,
+  ReportResult made = RunReport(files_, clock_, threads_, caller_dir_,
                                 {"--history", database, "--format", "html", "--output", page_file});
   ASSERT_EQ(made.exit_code, 0) << made.standard_error;
   const std::string page = ReadNativeFile(page_file);

@@ -1,21 +1,18 @@
 #include "report/report_figures.h"
 
 #include <algorithm>
-#include <deque>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "host/host_file.h"
 #include "platform/failure.h"
-#include "platform/worker_threads.h"
 #include "stats/collection.h"
 #include "stats/conference_tables.h"
+#include "stats/parsed_tally.h"
 #include "stats/report_lines.h"
-#include "stats/tally_parser_pool.h"
-#include "stats/tally_read_ahead.h"
 #include "stats/tally_totals.h"
+#include "store/listed_tallies.h"
 #include "store/own_files.h"
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
@@ -54,62 +51,35 @@ std::int32_t AddParsedTally(const ParsedTally& parsed, const ReportOptions& opti
   return total;
 }
 
-// A listed tally file on its way, with the user it is for.
-struct PendingTally : ReadAheadTally {
+// A listed tally file taken apart, with the user it is for.
+struct UserTally {
   std::int32_t user = 0;
+  ParsedTally parsed;
 };
 
-// One pass over the tally store: the tables, and the users with a total above 0. The files are
-// read here in the order of the listing and taken apart by the pool's threads meanwhile; they
-// are added up here in that order again, so the single-precision tables come out as one thread
-// makes them.
+// One pass over the tally store: the tables, and the users with a total above 0, added up in
+// the order of the listing, so the single-precision tables come out as one thread makes them.
 std::vector<UserTotal> AddUpTallies(RunContext& context, const ReportOptions& options,
                                     ConferenceTables& tables) {
   std::vector<UserTotal> users;
-  const int threads = WorkerThreads();
-  const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
-  TallyParserPool pool(threads, window);
-  std::deque<PendingTally> pending;
-  auto add_oldest = [&] {
-    PendingTally file = std::move(pending.front());
-    pending.pop_front();
-    if (file.read_failure) std::rethrow_exception(file.read_failure);
-    if (!file.read) return;
+  ListedTallySteps<UserTally> steps;
+  steps.take = [&](ListedTally<UserTally>& file) {
+    // A stray ZOTA.DAT names no user: its lines count in the tables, as in the collection, but
+    // it gets no row. A number too large fails in the file's turn.
+    file.result.user = ToInteger32(UserNumberOfTallyFile(file.name));
+    return !options.ExcludesUser(file.result.user);
+  };
+  steps.work = [](ListedTally<UserTally>& file) { ParseTally(file.content(), file.result.parsed); };
+  steps.add = [&](ListedTally<UserTally>& file) {
     std::int32_t total = 0;
     try {
-      total = AddParsedTally(pool.Oldest(), options, tables);
+      total = AddParsedTally(file.result.parsed, options, tables);
     } catch (const Failure& failure) {
       throw TallyFailure(context, file.name, failure);
     }
-    pool.Release();
-    if (file.user >= 1 && total > 0) users.push_back({file.user, total});
+    if (file.result.user >= 1 && total > 0) users.push_back({file.result.user, total});
   };
-  for (std::string& name : ListTallyFiles(context)) {
-    // A stray ZOTA.DAT names no user: its lines count in the tables, as in the collection, but
-    // it gets no row.
-    std::int32_t user = 0;
-    try {
-      user = ToInteger32(UserNumberOfTallyFile(name));
-    } catch (...) {
-      // Raised once the files before it are added up, as when read one after another.
-      PendingTally failing;
-      failing.name = name;
-      failing.read_failure = std::current_exception();
-      pending.push_back(std::move(failing));
-      break;
-    }
-    if (options.ExcludesUser(user)) continue;
-    while (pool.Full() || pending.size() > 2 * window) add_oldest();
-    PendingTally file;
-    file.name = std::move(name);
-    file.user = user;
-    ReadAhead(context, pool, file);
-    const bool failed = file.read_failure != nullptr;
-    pending.push_back(std::move(file));
-    // Nothing after a file that cannot be read: the pass ends there.
-    if (failed) break;
-  }
-  while (!pending.empty()) add_oldest();
+  ForEachListedTally(context, steps);
   return users;
 }
 

@@ -70,13 +70,13 @@ std::string WriteHistory(const History& history, const ReportOptions& options) {
 }
 
 // `config_file` keeps what was read of ZOTA.CFG, for the hint after a failure.
-void Report(FileSystem& files, Clock& clock, const std::string& current_directory,
+void Report(FileSystem& files, Clock& clock, Threads& threads, const std::string& current_directory,
             const std::string& caller_directory, const ReportOptions& options,
             ConfigurationFile& config_file, ReportResult& result) {
   // The report shows nothing on a screen and asks nothing; the shared steps take a run context.
   Screen screen;
   NoKeyboard keyboard;
-  RunContext context{files, screen, keyboard, clock, caller_directory};
+  RunContext context{files, screen, keyboard, clock, threads, caller_directory};
   // Said when it is done, before the rest of what goes to standard error.
   context.lock_notice = [&](std::string_view line) {
     result.standard_error += ErrorMessageLine(line);
@@ -106,7 +106,8 @@ std::string ErrorMessageLine(std::string_view message) {
   return "zota-report: " + std::string(message) + "\n";
 }
 
-ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
+ReportResult RunReport(FileSystem& files, Clock& clock, Threads& threads,
+                       const std::string& current_directory,
                        const std::vector<std::string>& arguments) {
   ReportResult result;
   ReportOptions options;
@@ -132,7 +133,8 @@ ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& curre
   ConfigurationFile config_file;
   try {
     try {
-      Report(files, clock, current_directory, caller_directory, options, config_file, result);
+      Report(files, clock, threads, current_directory, caller_directory, options, config_file,
+             result);
     } catch (const std::bad_alloc&) {
       throw Failure(kOutOfMemory);
     }

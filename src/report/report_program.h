@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/threads.h"
 
 namespace zota {
 
@@ -27,7 +28,8 @@ std::string ErrorMessageLine(std::string_view message);
 // for a bad command line (what is wrong and the usage on standard error); 255 for a failure,
 // whose report line is on standard error after the program's name (with the line naming the
 // setting of ZOTA.CFG its name came from, where it did), with no output written.
-ReportResult RunReport(FileSystem& files, Clock& clock, const std::string& current_directory,
+ReportResult RunReport(FileSystem& files, Clock& clock, Threads& threads,
+                       const std::string& current_directory,
                        const std::vector<std::string>& arguments);
 
 }  // namespace zota

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "console/error_stream.h"
+#include "platform/threads.h"
 #include "testing/stats_fixture.h"
+#include "testing/test_workers.h"
 #include "textio/printed_number.h"
 
 namespace zota {
@@ -33,7 +35,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 class ReportTest : public StatsFixture {
  protected:
   ReportResult RunReportWith(const std::vector<std::string>& arguments) {
-    return RunReport(files_, clock_, caller_dir_, arguments);
+    return RunReport(files_, clock_, threads_, caller_dir_, arguments);
   }
 
   // Chat 100 read by 2, General 25 by 3 (one of them the stray ZOTA.DAT), Files 25 by 2 (a tie,
@@ -387,6 +389,20 @@ TEST_F(ReportTest, EveryFigureEqualsWhatTheTextReportWrites) {
         FormatNumber(u["messages_read"].get<double>(), "##,###,###");
   }
   EXPECT_EQ(users, text.users);
+
+  // The same figures whoever added them up, also with a user and a conference left out.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--format", "json", "--top", "0"},
+        std::vector<std::string>{"--format", "csv", "--exclude-user", "7", "--exclude-conference",
+                                 "3"}}) {
+    const ReportResult expected = RunReportWith(arguments);
+    ASSERT_EQ(expected.exit_code, 0) << expected.standard_error;
+    for (int workers : kWorkerCounts) {
+      Threads threads(workers);
+      const ReportResult same = RunReport(files_, clock_, threads, caller_dir_, arguments);
+      EXPECT_EQ(same.standard_output, expected.standard_output) << workers << " workers";
+    }
+  }
 }
 
 TEST_F(ReportTest, ShowsNamesWithControlBytesAndQuotesSafely) {
@@ -447,12 +463,12 @@ TEST_F(ReportTest, WritesTheOutputFileWholeAndReadsTheStoreOnly) {
 TEST_F(ReportTest, TakesTheCallerDirectoryFromDir) {
   SmallBoard();
   const std::string elsewhere = temp_.MakeDirectory("elsewhere");
-  ReportResult result =
-      RunReport(files_, clock_, elsewhere, {"--dir", "../node", "--format", "csv", "--top", "1"});
+  ReportResult result = RunReport(files_, clock_, threads_, elsewhere,
+                                  {"--dir", "../node", "--format", "csv", "--top", "1"});
   EXPECT_EQ(result.exit_code, 0) << result.standard_error;
   EXPECT_EQ(result.standard_output,
             Lines({"conference,name,messages read,readers", "2,Chat,100,2"}));
-  result = RunReport(files_, clock_, elsewhere, {"--format", "csv"});
+  result = RunReport(files_, clock_, threads_, elsewhere, {"--format", "csv"});
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.standard_error, "zota-report: File not found: " + elsewhere + "\\ZOTA.CFG\n");
 }

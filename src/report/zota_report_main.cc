@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 #include "report/report_program.h"
 
 namespace {
@@ -30,10 +31,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  zota::PosixFileSystem files;
+  zota::Threads threads(zota::DefaultWorkerCount());
+  zota::PosixFileSystem files(threads);
   zota::SystemClock clock;
   zota::ReportResult result =
-      zota::RunReport(files, clock, zota::CurrentWorkingDirectory(), arguments);
+      zota::RunReport(files, clock, threads, zota::CurrentWorkingDirectory(), arguments);
   if (!WriteAll(STDOUT_FILENO, result.standard_output)) {
     const zota::Failure failure(zota::FailureCodeForErrno(errno), "standard output");
     WriteAll(STDERR_FILENO, zota::ErrorMessageLine(failure.ReportLine()));

@@ -1,18 +1,14 @@
 #include "stats/collection.h"
 
-#include <algorithm>
 #include <array>
-#include <deque>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/worker_threads.h"
-#include "stats/tally_parser_pool.h"
-#include "stats/tally_read_ahead.h"
+#include "stats/parsed_tally.h"
 #include "stats/tally_totals.h"
+#include "store/listed_tallies.h"
 #include "store/tally_file_name.h"
 #include "store/tally_line.h"
 #include "store/tally_walk.h"
@@ -69,20 +65,10 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
   screen.Print("Working...");
   Spinner spinner(screen);
   std::vector<TallyFileSum> sums;
-  // The files are read here, in the order of the listing, and taken apart by the pool's
-  // threads meanwhile; their readings are added here in that order again.
-  const int threads = WorkerThreads();
-  TallyParserPool pool(threads, kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)));
-  std::deque<ReadAheadTally> pending;
-  auto add_oldest = [&] {
-    ReadAheadTally file = std::move(pending.front());
-    pending.pop_front();
-    if (file.read_failure) {
-      spinner.ShowLastState();
-      std::rethrow_exception(file.read_failure);
-    }
-    if (!file.read) return;
-    const ParsedTally& parsed = pool.Oldest();
+  ListedTallySteps<ParsedTally> steps;
+  steps.work = [](ListedTally<ParsedTally>& file) { ParseTally(file.content(), file.result); };
+  steps.add = [&](ListedTally<ParsedTally>& file) {
+    const ParsedTally& parsed = file.result;
     try {
       for (const TallyReading& reading : parsed.readings) AddTallyReading(reading, tables);
       if (parsed.failure) throw *parsed.failure;
@@ -92,21 +78,11 @@ void CollectTallies(RunContext& context, ConferenceTables& tables) {
     }
     spinner.Read(parsed.lines);
     sums.push_back(TallyFileSum{file.name, parsed.total, parsed.total_overflows});
-    pool.Release();
   };
-  for (std::string& name : ListTallyFiles(context)) {
-    while (pool.Full() ||
-           pending.size() > 2 * kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1)))
-      add_oldest();
-    ReadAheadTally file;
-    file.name = std::move(name);
-    ReadAhead(context, pool, file);
-    const bool failed = file.read_failure != nullptr;
-    pending.push_back(std::move(file));
-    // Nothing after a file that cannot be read: the collection ends there.
-    if (failed) break;
-  }
-  while (!pending.empty()) add_oldest();
+  // A file that cannot be read ends the collection with the spinner as the files before it
+  // left it.
+  steps.before_failure = [&](ListedTally<ParsedTally>&) { spinner.ShowLastState(); };
+  ForEachListedTally(context, steps);
   spinner.ShowLastState();
   screen.Print("  Please Stand-by.");
   screen.NewLine();

@@ -39,7 +39,7 @@ class RowRecorder : public ScreenDisplay {
 
 class CollectionTest : public StatsFixture {
  protected:
-  CollectionTest() : context_{counting_files_, screen_, keys_, clock_, caller_dir_} {
+  CollectionTest() : context_{counting_files_, screen_, keys_, clock_, threads_, caller_dir_} {
     screen_.SetWindow(3, 21);
     screen_.SetColor(15, 0);
   }

@@ -66,7 +66,7 @@ TEST_F(OwnFilesTest, APowerCutCostsAtMostTheEntryOrTheDateBeingWritten) {
     model.Watch(caller_dir_);
     CountingFileSystem recording(files_);
     recording.RecordPowerCuts(model);
-    RunContext context{recording, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{recording, screen_, keyboard_, clock_, threads_, caller_dir_};
     AppendErrorLog(context, 12, "\\SFMSG03.LMR", 76);
     WriteResetDate(context);
     const std::string new_date = ReadOwn("ZOTADATE");

@@ -1,10 +1,7 @@
 #include "store/tally_rewrite.h"
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,8 +10,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
-#include "platform/worker_pool.h"
-#include "platform/worker_threads.h"
+#include "platform/ordered_pipeline.h"
 #include "store/tally_file_name.h"
 #include "store/tally_listing.h"
 #include "store/tally_walk.h"
@@ -25,9 +21,6 @@
 namespace zota {
 
 namespace {
-
-// Files read and not yet written: what a walk holds at once beside the file it writes.
-constexpr std::size_t kFilesAhead = 16;
 
 // A line of a file in flight: where it stands in the content, and its values.
 struct LineInFlight {
@@ -43,8 +36,6 @@ struct LineInFlight {
 
 // A tally file between its reading and its writing.
 struct FileInFlight {
-  enum Stage { kTakingApart, kTakenApart, kWritingAnew, kReady };
-
   std::string name;       // as listed
   std::string file;       // with the caller directory
   std::int32_t user = 0;  // as the rewrite's FileUser gives it
@@ -56,13 +47,10 @@ struct FileInFlight {
   std::string copied_lines;
   // A line whose values do not fit, met while taking the file apart: after the lines before it.
   std::optional<Failure> line_failure;
-  // Raised in the file's turn, in place of writing it.
-  std::optional<Failure> failure;
   std::string out;
-  std::atomic<Stage> stage{kReady};
 };
 
-// On a worker: the file's lines and the values of those with pointers.
+// The file's lines and the values of those with pointers.
 void TakeApart(const TallyRewrite& rewrite, FileInFlight& file) {
   file.lines.clear();
   file.copied_lines.clear();
@@ -111,7 +99,7 @@ void TakeApart(const TallyRewrite& rewrite, FileInFlight& file) {
   }
 }
 
-// On a worker: the file's new content from its lines and their new values.
+// The file's new content from its lines and their new values.
 void WriteAnew(FileInFlight& file) {
   file.out.clear();
   const std::string_view content(file.content.data(), file.size);
@@ -128,130 +116,58 @@ void WriteAnew(FileInFlight& file) {
       }
     }
   } catch (const std::bad_alloc&) {
-    file.failure = Failure(kOutOfMemory, file.file);
+    throw Failure(kOutOfMemory, file.file);
   }
 }
 
-// The walk over the listed tally files: a few read ahead and taken apart on the workers, each
-// given its new values here in turn, written anew on the workers, and written here in turn.
-class RewriteWalk {
- public:
-  RewriteWalk(RunContext& context, TallyRewrite& rewrite, const std::vector<std::string>& names)
-      : context_(context),
-        rewrite_(rewrite),
-        names_(names),
-        batch_(context),
-        pool_(WorkerThreads()) {}
-
-  void Run() {
-    try {
-      while (written_ < names_.size()) {
-        while (failing_ == kNone && read_ < names_.size() && read_ - written_ < kFilesAhead) {
-          ReadNext();
-        }
-        FileInFlight& oldest = Slot(written_);
-        if (Ready(oldest)) {
-          Write(oldest);
-          ++written_;
-        } else if (CanGiveValues()) {
-          GiveValues(given_values_++);
-        } else {
-          pool_.WaitUntil([&] { return Ready(oldest) || CanGiveValues(); });
-        }
-      }
-      batch_.PutInPlaceAsSetAside();
-    } catch (const Failure&) {
-      batch_.Abandon();
-      throw;
+// The walk over the listed tally files: each read here, taken apart on a worker, given its new
+// values here, written anew on a worker and written here, file after file in the order of the
+// listing. A failure met on the way is raised in its file's turn to be written, once the rewrite
+// has announced the file.
+void RewriteListedFiles(RunContext& context, TallyRewrite& rewrite,
+                        const std::vector<std::string>& names) {
+  WorkingBatch batch(context);
+  std::size_t next = 0;
+  PipelineSteps<FileInFlight> steps;
+  steps.fill = [&](FileInFlight& file) {
+    if (next == names.size()) return false;
+    file.name = names[next++];
+    file.file = context.OwnFile(file.name);
+    file.user = rewrite.FileUser(file.name, file.file);
+    const FileRead read = context.files.ReadFileInto(file.file, Links::kRefuse, file.content);
+    file.size = read.size;
+    file.attributes = read.attributes;
+    return true;
+  };
+  steps.work = [&rewrite](FileInFlight& file) { TakeApart(rewrite, file); };
+  steps.between = [&rewrite](FileInFlight& file) {
+    for (LineInFlight& line : file.lines) {
+      if (line.pointers) rewrite.NewPointers(line.values, file.user);
     }
-  }
-
- private:
-  FileInFlight& Slot(std::size_t index) { return files_[index % kFilesAhead]; }
-  static bool Ready(const FileInFlight& file) {
-    return file.stage.load(std::memory_order_acquire) == FileInFlight::kReady;
-  }
-  bool CanGiveValues() {
-    if (given_values_ == read_ || (failing_ != kNone && given_values_ > failing_)) return false;
-    const FileInFlight::Stage stage = Slot(given_values_).stage.load(std::memory_order_acquire);
-    return stage == FileInFlight::kTakenApart || stage == FileInFlight::kReady;
-  }
-
-  // A failure met ahead waits for its file's turn; nothing after that file is read or given
-  // values, as nothing after it would be without the reading ahead.
-  void FailInTurn(std::size_t index, const Failure& failure) {
-    FileInFlight& file = Slot(index);
-    file.failure = failure;
-    file.stage.store(FileInFlight::kReady, std::memory_order_relaxed);
-    failing_ = index;
-  }
-
-  void ReadNext() {
-    FileInFlight& file = Slot(read_++);
-    file.name = names_[read_ - 1];
-    file.file = context_.OwnFile(file.name);
-    file.failure.reset();
-    try {
-      file.user = rewrite_.FileUser(file.name, file.file);
-      const FileRead read = context_.files.ReadFileInto(file.file, Links::kRefuse, file.content);
-      file.size = read.size;
-      file.attributes = read.attributes;
-    } catch (const Failure& failure) {
-      FailInTurn(read_ - 1, failure);
-      return;
-    }
-    file.stage.store(FileInFlight::kTakingApart, std::memory_order_relaxed);
-    pool_.Add([this, &file] {
-      TakeApart(rewrite_, file);
-      file.stage.store(FileInFlight::kTakenApart, std::memory_order_release);
-    });
-  }
-
-  void GiveValues(std::size_t index) {
-    FileInFlight& file = Slot(index);
-    if (file.failure) return;
-    try {
-      for (LineInFlight& line : file.lines) {
-        if (line.pointers) rewrite_.NewPointers(line.values, file.user);
-      }
-      if (file.line_failure) throw *file.line_failure;
-    } catch (const Failure& failure) {
-      FailInTurn(index, failure);
-      return;
-    }
-    file.stage.store(FileInFlight::kWritingAnew, std::memory_order_relaxed);
-    pool_.Add([&file] {
-      WriteAnew(file);
-      file.stage.store(FileInFlight::kReady, std::memory_order_release);
-    });
-  }
-
-  void Write(FileInFlight& file) {
-    // Shown as a directory search names it, whatever its spelling.
+    if (file.line_failure) throw *file.line_failure;
+  };
+  steps.work_after = WriteAnew;
+  // Shown as a directory search names it, whatever its spelling.
+  steps.finish = [&](FileInFlight& file) {
     const std::string shown = ToUpperAscii(file.name);
-    rewrite_.Announce(shown);
-    if (file.failure) throw *file.failure;
-    batch_.Write(file.name, file.out, file.attributes);
+    rewrite.Announce(shown);
+    batch.Write(file.name, file.out, file.attributes);
     // The screen tells that the file is rewritten; only the end message tells that the whole
     // work is on the disk.
-    rewrite_.Finished(shown);
-    if (batch_.Full()) batch_.PutInPlaceAsSetAside();
+    rewrite.Finished(shown);
+    if (batch.Full()) batch.PutInPlaceAsSetAside();
+  };
+  steps.before_failure = [&rewrite](FileInFlight& file) {
+    rewrite.Announce(ToUpperAscii(file.name));
+  };
+  try {
+    RunInOrder(context.threads, context.threads.workers(), steps);
+    batch.PutInPlaceAsSetAside();
+  } catch (const Failure&) {
+    batch.Abandon();
+    throw;
   }
-
-  RunContext& context_;
-  TallyRewrite& rewrite_;
-  const std::vector<std::string>& names_;
-  WorkingBatch batch_;
-  std::array<FileInFlight, kFilesAhead> files_;
-  std::size_t read_ = 0;          // files read, or met a failure on reading
-  std::size_t given_values_ = 0;  // files given their new values, or met a failure there
-  std::size_t written_ = 0;
-  // The file whose failure waits for its turn, if any.
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t failing_ = kNone;
-  // Last: its threads end before the files they work on go.
-  WorkerPool pool_;
-};
+}
 
 }  // namespace
 
@@ -265,7 +181,7 @@ void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite) {
   // A tally an interrupted walk left set aside is rewritten like every
   // other: a second run of the same walk then gives what one whole run gives.
   PutSetAsideTalliesBack(context, listing);
-  RewriteWalk(context, rewrite, listing.tallies).Run();
+  RewriteListedFiles(context, rewrite, listing.tallies);
   rewrite.Announce("");
   RenameSetAsideTalliesBack(context);
   context.files.SyncDirectory(context.caller_directory);

@@ -28,19 +28,19 @@ class TallyRewrite {
   virtual ~TallyRewrite() = default;
   // Before each tally file is written; once more with the empty name when none is left.
   virtual void Announce(std::string_view name) = 0;
-  // On a worker thread, for a line that only the general reading takes apart (a line of the
+  // On a worker, for a line that only the general reading takes apart (a line of the
   // plain form, store/tally_line.h, gives all three values at once): the values NewPointers
   // needs, as TallyValue gives them, naming `file` in a failure. Touches nothing of the
   // rewrite's own.
   virtual void TakeApart(const TallyLineParts& line, const std::string& file,
                          TallyLineValues& values) const = 0;
-  // On the walk's thread, in the order of the files, before a file is read: what NewPointers
+  // On the run's thread, in the order of the files, before a file is read: what NewPointers
   // is to know of the file, from `name` as listed (ZOTA7.DAT); `file`, as formed with the
   // caller directory, is for failures.
   virtual std::int32_t FileUser(const std::string& /*name*/, const std::string& /*file*/) const {
     return 0;
   }
-  // On the walk's thread, line by line in the order of the files: makes `values` the new start
+  // On the run's thread, line by line in the order of the files: makes `values` the new start
   // and current pointers of a line of the tally of `user` (as FileUser gave it).
   virtual void NewPointers(TallyLineValues& values, std::int32_t user) = 0;
   // After the new content of a file is written.
@@ -51,13 +51,13 @@ class TallyRewrite {
 // two spellings of one name (RefuseCaseTwins) before anything changes; removes working files a
 // killed run left, takes back the tallies it left set aside, and rewrites each
 // ZOTA*.DAT in the order listed, whatever its spelling; the new tally takes the name in capitals.
-// Files are read a few ahead and taken apart and written anew on worker threads; every file call,
-// FileUser, NewPointers and the screen stay on the caller's thread, in the order of the files, and
-// a failure met ahead is raised in its file's turn. The new content is built in memory and written
-// with one write under ZOTAn.WRK, and a batch of them is set aside by the tally file protocol
-// (store/tally_file_name.h; WorkingBatch::PutInPlaceAsSetAside). Ends by giving every ZOTA*.TMP
-// its .DAT name back and making the caller directory durable. Failures of file steps are raised; a
-// second run after one, or after a power cut, finishes the job.
+// Files are read a few ahead and taken apart and written anew on the run's workers
+// (platform/ordered_pipeline.h), and a failure met ahead is raised in its file's turn. The new
+// content is built in memory and written with one write under ZOTAn.WRK, and a batch of them is
+// set aside by the tally file protocol (store/tally_file_name.h;
+// WorkingBatch::PutInPlaceAsSetAside). Ends by giving every ZOTA*.TMP its .DAT name back and making
+// the caller directory durable. Failures of file steps are raised; a second run after one, or
+// after a power cut, finishes the job.
 void RewriteEveryTallyFile(RunContext& context, TallyRewrite& rewrite);
 
 // A pointer (or conference number) read from a tally line as a 32-bit integer: Failure 6

@@ -9,10 +9,13 @@
 
 #include "driver/program.h"
 #include "platform/failure.h"
+#include "platform/ordered_pipeline.h"
+#include "platform/threads.h"
 #include "store/tally_file_name.h"
 #include "store/tally_walk.h"
 #include "testing/counting_file_system.h"
 #include "testing/scripted_keyboard.h"
+#include "testing/test_workers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -43,7 +46,7 @@ class InterruptedWalkTest : public ZotaFixture, public ::testing::WithParamInter
   bool RunInterrupted(CountingFileSystem& files) {
     Screen screen;
     ScriptedKeyboard keyboard;
-    RunContext context{files, screen, keyboard, clock_, caller_dir_};
+    RunContext context{files, screen, keyboard, clock_, threads_, caller_dir_};
     try {
       RunProgram(context, GetParam());
     } catch (const SimulatedKill&) {
@@ -148,7 +151,7 @@ class LoggingRewrite : public TallyRewrite {
 // file's turn, after everything before it and nothing after.
 class RewriteWalkTest : public ZotaFixture {
  protected:
-  static constexpr int kUsers = 45;
+  static constexpr int kUsers = 90;
 
   // User u's tally: plain lines, one the general reading takes apart, one without pointers,
   // one holding a NUL byte, and one whose value does not fit where told.
@@ -194,75 +197,87 @@ class RewriteWalkTest : public ZotaFixture {
     return users;
   }
 
-  RunContext Context() { return RunContext{files_, screen_, keyboard_, clock_, caller_dir_}; }
+  RunContext Context() { return ContextWith(threads_); }
+  RunContext ContextWith(Threads& threads) {
+    return RunContext{files_, screen_, keyboard_, clock_, threads, caller_dir_};
+  }
 };
 
 TEST_F(RewriteWalkTest, EveryFileAsAloneAskedInFileOrder) {
-  MakeStore(-1);
-  const std::vector<int> users = ListedUsers();
-  LoggingRewrite rewrite;
-  RunContext context = Context();
-  RewriteEveryTallyFile(context, rewrite);
-  for (int user = 1; user <= kUsers; ++user) {
-    EXPECT_EQ(ReadOwn("ZOTA" + std::to_string(user) + ".DAT"), NewTally(user)) << user;
+  for (int workers : kWorkerCounts) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    MakeStore(-1);
+    const std::vector<int> users = ListedUsers();
+    LoggingRewrite rewrite;
+    Threads threads(workers);
+    RunContext context = ContextWith(threads);
+    RewriteEveryTallyFile(context, rewrite);
+    for (int user = 1; user <= kUsers; ++user) {
+      EXPECT_EQ(ReadOwn("ZOTA" + std::to_string(user) + ".DAT"), NewTally(user)) << user;
+    }
+    // The screen steps of each file come in turn, and the pointers are asked file after file.
+    std::vector<std::string> screen;
+    std::vector<std::string> pointers;
+    for (const std::string& entry : rewrite.log) {
+      (entry.rfind("NewPointers", 0) == 0 ? pointers : screen).push_back(entry);
+    }
+    std::vector<std::string> expected_screen;
+    for (int user : users) {
+      const std::string name = "ZOTA" + std::to_string(user) + ".DAT";
+      expected_screen.push_back("Announce " + name);
+      expected_screen.push_back("Finished " + name);
+    }
+    expected_screen.push_back("Announce ");
+    EXPECT_EQ(screen, expected_screen);
+    EXPECT_EQ(pointers, WalkLog(users));
   }
-  // The screen steps of each file come in turn, and the pointers are asked file after file.
-  std::vector<std::string> screen;
-  std::vector<std::string> pointers;
-  for (const std::string& entry : rewrite.log) {
-    (entry.rfind("NewPointers", 0) == 0 ? pointers : screen).push_back(entry);
-  }
-  std::vector<std::string> expected_screen;
-  for (int user : users) {
-    const std::string name = "ZOTA" + std::to_string(user) + ".DAT";
-    expected_screen.push_back("Announce " + name);
-    expected_screen.push_back("Finished " + name);
-  }
-  expected_screen.push_back("Announce ");
-  EXPECT_EQ(screen, expected_screen);
-  EXPECT_EQ(pointers, WalkLog(users));
 }
 
 TEST_F(RewriteWalkTest, AFailureMetAheadComesInItsFilesTurn) {
-  for (bool in_rewrite : {false, true}) {
-    SCOPED_TRACE(in_rewrite ? "failing NewPointers" : "a value that does not fit");
-    // The 30th file listed fails; 29 are written before it, more than the walk reads ahead.
-    MakeStore(-1);
-    const std::vector<int> users = ListedUsers();
-    const int failing = users[29];
-    MakeStore(in_rewrite ? -1 : failing);
-    LoggingRewrite rewrite;
-    if (in_rewrite) rewrite.fail_user = failing;
-    RunContext context = Context();
-    EXPECT_THROW(RewriteEveryTallyFile(context, rewrite), Failure);
-    std::vector<std::string> screen;
-    for (const std::string& entry : rewrite.log) {
-      if (entry.rfind("NewPointers", 0) != 0) screen.push_back(entry);
-    }
-    std::vector<std::string> expected_screen;
-    for (int i = 0; i < 30; ++i) {
-      const std::string name = "ZOTA" + std::to_string(users[i]) + ".DAT";
-      expected_screen.push_back("Announce " + name);
-      if (i < 29) expected_screen.push_back("Finished " + name);
-    }
-    EXPECT_EQ(screen, expected_screen);
-    // Nothing after the failing file is given new pointers.
-    for (const std::string& entry : rewrite.log) {
-      for (std::size_t i = 30; i < users.size(); ++i) {
-        EXPECT_NE(entry.rfind("NewPointers " + std::to_string(users[i]) + " ", 0), 0U) << entry;
+  constexpr std::size_t kFailing = 59;  // more files before it than the walk reads ahead
+  static_assert(kFailing > kPipelineWindow);
+  for (int workers : kWorkerCounts) {
+    for (bool in_rewrite : {false, true}) {
+      SCOPED_TRACE(std::string(in_rewrite ? "failing NewPointers" : "a value that does not fit") +
+                   ", " + std::to_string(workers) + " workers");
+      MakeStore(-1);
+      const std::vector<int> users = ListedUsers();
+      const int failing = users[kFailing];
+      MakeStore(in_rewrite ? -1 : failing);
+      LoggingRewrite rewrite;
+      if (in_rewrite) rewrite.fail_user = failing;
+      Threads threads(workers);
+      RunContext context = ContextWith(threads);
+      EXPECT_THROW(RewriteEveryTallyFile(context, rewrite), Failure);
+      std::vector<std::string> screen;
+      for (const std::string& entry : rewrite.log) {
+        if (entry.rfind("NewPointers", 0) != 0) screen.push_back(entry);
       }
-    }
-    // Every tally is whole, old or new, and no working file is left.
-    for (int user = 1; user <= kUsers; ++user) {
-      const std::string stem = "ZOTA" + std::to_string(user);
-      const std::string tally =
-          OwnExists(stem + ".DAT") ? ReadOwn(stem + ".DAT") : ReadOwn(stem + ".TMP");
-      EXPECT_TRUE(tally == NewTally(user) || tally == OldTally(user, in_rewrite ? -1 : failing))
-          << user;
-      EXPECT_FALSE(OwnExists(stem + ".WRK")) << user;
-    }
-    for (const std::string& name : OwnFileNames()) {
-      if (name != "ZOTA.CFG") std::remove((caller_dir_ + "/" + name).c_str());
+      std::vector<std::string> expected_screen;
+      for (std::size_t i = 0; i <= kFailing; ++i) {
+        const std::string name = "ZOTA" + std::to_string(users[i]) + ".DAT";
+        expected_screen.push_back("Announce " + name);
+        if (i < kFailing) expected_screen.push_back("Finished " + name);
+      }
+      EXPECT_EQ(screen, expected_screen);
+      // Nothing after the failing file is given new pointers.
+      for (const std::string& entry : rewrite.log) {
+        for (std::size_t i = kFailing + 1; i < users.size(); ++i) {
+          EXPECT_NE(entry.rfind("NewPointers " + std::to_string(users[i]) + " ", 0), 0U) << entry;
+        }
+      }
+      // Every tally is whole, old or new, and no working file is left.
+      for (int user = 1; user <= kUsers; ++user) {
+        const std::string stem = "ZOTA" + std::to_string(user);
+        const std::string tally =
+            OwnExists(stem + ".DAT") ? ReadOwn(stem + ".DAT") : ReadOwn(stem + ".TMP");
+        EXPECT_TRUE(tally == NewTally(user) || tally == OldTally(user, in_rewrite ? -1 : failing))
+            << user;
+        EXPECT_FALSE(OwnExists(stem + ".WRK")) << user;
+      }
+      for (const std::string& name : OwnFileNames()) {
+        if (name != "ZOTA.CFG") std::remove((caller_dir_ + "/" + name).c_str());
+      }
     }
   }
 }

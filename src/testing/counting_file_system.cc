@@ -1,6 +1,7 @@
 #include "testing/counting_file_system.h"
 
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "platform/failure.h"
@@ -116,6 +117,11 @@ bool CountingFileSystem::Admit(std::string_view operation, const std::string& na
   std::string entry(operation);
   entry += ' ' + LastComponent(name);
   if (!other.empty()) entry += ' ' + LastComponent(other);
+  std::thread::id run_thread;
+  if (!run_thread_.compare_exchange_strong(run_thread, std::this_thread::get_id()) &&
+      run_thread != std::this_thread::get_id()) {
+    throw CallOffTheRunsThread(entry);
+  }
   if (killed_) {
     if (std::uncaught_exceptions() > 0) return false;
     throw SimulatedKill(entry);

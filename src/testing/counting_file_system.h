@@ -3,10 +3,12 @@
 #ifndef ZOTA_TESTING_COUNTING_FILE_SYSTEM_H_
 #define ZOTA_TESTING_COUNTING_FILE_SYSTEM_H_
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -22,6 +24,18 @@ class SimulatedKill {
  public:
   explicit SimulatedKill(std::string call) : call_(std::move(call)) {}
   // The call that was not made, as logged ("Delete ZOTA1.DAT").
+  const std::string& call() const { return call_; }
+
+ private:
+  std::string call_;
+};
+
+// Thrown at a file call made from a thread other than the run's, which is the thread of the
+// first call: every file call stays on the run's thread (platform/threads.h says why). As
+// SimulatedKill, nothing in the program catches it; the call is neither made nor counted.
+class CallOffTheRunsThread {
+ public:
+  explicit CallOffTheRunsThread(std::string call) : call_(std::move(call)) {}
   const std::string& call() const { return call_; }
 
  private:
@@ -103,6 +117,7 @@ class CountingFileSystem : public FileSystem {
   std::string fault_report_;
   std::vector<std::string> log_;
   PowerCutModel* model_ = nullptr;
+  std::atomic<std::thread::id> run_thread_{};
 };
 
 }  // namespace zota

@@ -3,8 +3,8 @@
 namespace zota {
 
 MemoryFixture::MemoryFixture()
-    : clock_(LocalTime{1995, 12, 21, 13, 5, 30}),
-      context_{files_, screen_, keyboard_, clock_, caller_dir_} {
+    : clock_(LocalTime{1995, 12, 21, 13, 5, 30}), context_{files_, screen_,  keyboard_,
+                                                           clock_, threads_, caller_dir_} {
   files_.MakeDirectory(caller_dir_);
 }
 

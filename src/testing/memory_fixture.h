@@ -11,9 +11,11 @@
 
 #include "console/screen.h"
 #include "context/run_context.h"
+#include "platform/threads.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_keyboard.h"
+#include "testing/test_workers.h"
 
 namespace zota {
 
@@ -32,6 +34,7 @@ class MemoryFixture : public ::testing::Test {
   std::string Row(int row) const { return screen_.TrimmedRow(row); }
 
   const std::string caller_dir_ = "C:\\NODE";
+  Threads threads_{kTestWorkers};
   MemoryFileSystem files_;
   Screen screen_;
   ScriptedKeyboard keyboard_;

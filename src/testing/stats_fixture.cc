@@ -7,7 +7,7 @@
 namespace zota {
 
 StatsFixture::StatsFixture()
-    : keys_(screen_), stats_context_{files_, screen_, keys_, clock_, caller_dir_} {
+    : keys_(screen_), stats_context_{files_, screen_, keys_, clock_, threads_, caller_dir_} {
   WriteResetDate(35040.5);  // 7 Dec 95, noon
 }
 

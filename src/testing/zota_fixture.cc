@@ -85,8 +85,8 @@ void ZotaSite::WriteConfiguration(const std::string& conference_dir,
 }
 
 ZotaFixture::ZotaFixture()
-    : clock_(LocalTime{1995, 12, 21, 13, 5, 30}),
-      context_{files_, screen_, keyboard_, clock_, caller_dir_} {}
+    : clock_(LocalTime{1995, 12, 21, 13, 5, 30}), context_{files_, screen_,  keyboard_,
+                                                           clock_, threads_, caller_dir_} {}
 
 int ZotaFixture::Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
 

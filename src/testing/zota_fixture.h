@@ -14,9 +14,11 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 #include "testing/fixed_clock.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
+#include "testing/test_workers.h"
 
 namespace zota {
 
@@ -89,7 +91,8 @@ class ZotaFixture : public ::testing::Test, public ZotaSite {
   // The rows of the screen with trailing blanks removed.
   std::string Row(int row) const { return screen_.TrimmedRow(row); }
 
-  PosixFileSystem files_;
+  Threads threads_{kTestWorkers};
+  PosixFileSystem files_{threads_};
   Screen screen_;
   ScriptedKeyboard keyboard_;
   FixedClock clock_;

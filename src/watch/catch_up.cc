@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -11,8 +9,7 @@
 #include "calls/log_off_tally.h"
 #include "calls/tally_merge.h"
 #include "host/host_file.h"
-#include "platform/worker_threads.h"
-#include "store/read_ahead_pool.h"
+#include "platform/ordered_pipeline.h"
 #include "store/run_lock.h"
 #include "store/tally_file_name.h"
 #include "watch/directory_watch.h"
@@ -31,7 +28,7 @@ constexpr std::size_t kLookupsBeforeListing = 8;
 // file grows.
 constexpr int kConferencesAddedOneByOne = 16;
 
-// Above this many users, their tallies are merged on the read-ahead threads.
+// Above this many users, their tallies are merged on the run's workers.
 constexpr std::size_t kUsersBeforeThreads = 64;
 
 // The records of a last-read file up to the last user that can have a tally (what lies past it
@@ -70,19 +67,17 @@ void MergeTally(const LastReadSnapshot& snapshot, int conferences, std::int16_t 
   merge.KeepThrough(count + 1, conferences);
 }
 
-// What came of one user's tally on a read-ahead thread.
-struct MergedTally {
-  std::int16_t user = 0;  // set before the old tally is given
-  std::string new_tally;
-  bool differs = false;  // from the old tally: to be replaced
-  std::exception_ptr failure;
-};
-
-// A user on the way, in the order of the user numbers: its old tally given to the pool, or the
-// failure that kept it from being read.
-struct PendingUser {
+// One user's tally on its way: its old tally read, the new one merged from it on a worker.
+struct UserTally {
   std::int16_t user = 0;
   std::string tally;  // its full name, as the caller directory spells it
+  // The room the old tally is read into, kept from user to user.
+  std::string old_tally;
+  std::size_t length = 0;
+  std::string new_tally;
+  bool differs = false;  // from the old tally: to be replaced
+  // What kept the tally from being read, merged or replaced: the user is worked on again by
+  // the next catch-up, and the others go on.
   std::optional<Failure> failure;
 };
 
@@ -180,92 +175,21 @@ std::optional<TallySpellings> CatchUp::ListedTallies(RunContext& context, std::s
   return TallySpellings(ListTallyStore(context));
 }
 
-void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
-                          std::size_t users, const std::optional<TallySpellings>& listed,
-                          CatchUpResult& result) {
-  // Every file call is made here, in the order of the users; the threads only merge. Each
-  // user's old tally is read ahead into the pool, and its new tally written once the users
-  // before it are done.
-  const int threads = users > kUsersBeforeThreads ? WorkerThreads() : 0;
-  const std::size_t window = kFilesPerWorker * static_cast<std::size_t>(std::max(threads, 1));
-  std::vector<MergedTally> merged(window);  // by slot; made before the pool's threads start
-  ReadAheadPool pool(threads, window, [&](std::size_t slot, std::string_view old_tally) {
-    MergedTally& out = merged[slot];
-    try {
-      MergeTally(snapshot_, conferences_, out.user, old_tally, out.new_tally);
-      out.differs = out.new_tally != old_tally;
-      out.failure = nullptr;
-    } catch (...) {
-      out.failure = std::current_exception();
-    }
-  });
-  std::deque<PendingUser> pending;
-  auto finish_oldest = [&] {
-    const PendingUser user = std::move(pending.front());
-    pending.pop_front();
-    try {
-      if (user.failure) throw *user.failure;
-      const std::size_t slot = pool.Oldest();
-      const MergedTally& out = merged[slot];
-      // The slot is given again only by the next Submit, made on this thread after this user.
-      pool.Release();
-      if (out.failure) std::rethrow_exception(out.failure);
-      if (out.differs) {
-        PutNewTally(context, user.user, user.tally, out.new_tally);
-        result.replaced.push_back(user.user);
-      }
-    } catch (const Failure& failure) {
-      result.failures.push_back(failure);
-      retry_users_.insert(user.user);
-    }
-  };
-  for (std::size_t user = 1; user < last; ++user) {
-    if (!changed[user]) continue;
-    while (pool.Full() || pending.size() > 2 * window) finish_oldest();
-    PendingUser next;
-    next.user = static_cast<std::int16_t>(user);
-    try {
-      next.tally = listed ? TakeBackSetAsideTally(context, listed->Find(next.user))
-                          : TakeBackSetAsideTally(context, next.user);
-      const std::size_t length = ReadOldTally(context, next.tally, pool.NextBuffer());
-      merged[pool.NextSlot()].user = next.user;
-      pool.Submit(length);
-    } catch (const Failure& failure) {
-      next.failure = failure;
-    }
-    pending.push_back(std::move(next));
-  }
-  while (!pending.empty()) finish_oldest();
-}
-
-CatchUpResult CatchUp::Run(RunContext& context) {
-  CatchUpResult result;
-  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
-  // Every user's lock, from the read of the board's pointers to the last rename: a log-off of
-  // any user is then either done before the pointers are read (and its tally is the old one
-  // merged here) or waits until the new tallies are in place (and merges into them).
-  std::unique_ptr<FileLock> users_lock = TakeAllUsersLock(context);
+BoardState CatchUp::ReadConferences(RunContext& context) {
   if (!ReadConferenceCount(context)) {
     // One directory for both (a board's drive) is the last-read directory to the operator.
-    result.state = conference_directory_ == last_read_directory_
-                       ? BoardState::kLastReadDirectoryMissing
-                       : BoardState::kConferenceDirectoryMissing;
-    return result;
+    return conference_directory_ == last_read_directory_ ? BoardState::kLastReadDirectoryMissing
+                                                         : BoardState::kConferenceDirectoryMissing;
   }
-  const int count = conferences_;
   // As the log-off: without conferences there is nothing to compare with.
-  if (count == 0) {
-    result.state = BoardState::kNoConferences;
-    return result;
-  }
+  if (conferences_ == 0) return BoardState::kNoConferences;
+  return BoardState::kReady;
+}
 
-  std::vector<bool> changed;  // by user number
+BoardState CatchUp::ReadChangedFiles(RunContext& context, std::vector<bool>& changed) {
   try {
     CheckPresence(context);
-    if (present_.empty()) {
-      result.state = BoardState::kNoLastReadFile;
-      return result;
-    }
+    if (present_.empty()) return BoardState::kNoLastReadFile;
     // The files are taken into the snapshot a group at a time; what a failure stops before its
     // group is taken stays pending and is read again by the next catch-up.
     std::vector<std::string> buffers(LastReadSnapshot::kFilesAtOnce);
@@ -290,33 +214,98 @@ CatchUpResult CatchUp::Run(RunContext& context) {
       if (changed[user]) retry_users_.insert(static_cast<std::int32_t>(user));
     }
     if (failure.code() != kPathNotFound) throw;
-    result.state = BoardState::kLastReadDirectoryMissing;
-    return result;
+    return BoardState::kLastReadDirectoryMissing;
   }
   all_changed_ = false;
   changed_conferences_.clear();
+  return BoardState::kReady;
+}
 
+void CatchUp::AddRetryUsers(std::vector<bool>& changed) {
   for (std::int32_t user : retry_users_) {
     if (user < 1 || user > INT16_MAX) continue;
     if (changed.size() <= static_cast<std::size_t>(user)) changed.resize(user + 1, false);
     changed[user] = true;
   }
   retry_users_.clear();
+}
+
+void CatchUp::UpdateUsers(RunContext& context, const std::vector<bool>& changed,
+                          CatchUpResult& result) {
   // Tally files are kept for the users a log-off can name.
   const std::size_t last = std::min<std::size_t>(changed.size(), INT16_MAX + 1);
   const auto users = static_cast<std::size_t>(
       std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(last), true));
   const std::optional<TallySpellings> listed = ListedTallies(context, users);
-  UpdateUsers(context, changed, last, users, listed, result);
+  std::size_t next = 1;
+  PipelineSteps<UserTally> steps;
+  steps.fill = [&](UserTally& tally) {
+    while (next < last && !changed[next]) ++next;
+    if (next >= last) return false;
+    tally.user = static_cast<std::int16_t>(next++);
+    tally.failure.reset();
+    try {
+      tally.tally = listed ? TakeBackSetAsideTally(context, listed->Find(tally.user))
+                           : TakeBackSetAsideTally(context, tally.user);
+      tally.length = ReadOldTally(context, tally.tally, tally.old_tally);
+    } catch (const Failure& failure) {
+      tally.failure = failure;
+    }
+    return true;
+  };
+  steps.work = [this](UserTally& tally) {
+    if (tally.failure) return;
+    const std::string_view old_tally(tally.old_tally.data(), tally.length);
+    try {
+      MergeTally(snapshot_, conferences_, tally.user, old_tally, tally.new_tally);
+      tally.differs = tally.new_tally != old_tally;
+    } catch (const Failure& failure) {
+      tally.failure = failure;
+    }
+  };
+  steps.finish = [&](UserTally& tally) {
+    if (!tally.failure && tally.differs) {
+      try {
+        PutNewTally(context, tally.user, tally.tally, tally.new_tally);
+        result.replaced.push_back(tally.user);
+      } catch (const Failure& failure) {
+        tally.failure = failure;
+      }
+    }
+    if (tally.failure) {
+      result.failures.push_back(*tally.failure);
+      retry_users_.insert(tally.user);
+    }
+  };
+  RunInOrder(context.threads, users > kUsersBeforeThreads ? context.threads.workers() : 0, steps);
+}
+
+void CatchUp::SyncReplaced(RunContext& context, CatchUpResult& result) {
   // Each new tally was durable before its rename; the renames are made durable too before the
   // catch-up reports them.
-  if (!result.replaced.empty()) {
-    try {
-      context.files.SyncDirectory(context.caller_directory);
-    } catch (const Failure& failure) {
-      result.failures.push_back(failure);
-    }
+  if (result.replaced.empty()) return;
+  try {
+    context.files.SyncDirectory(context.caller_directory);
+  } catch (const Failure& failure) {
+    result.failures.push_back(failure);
   }
+}
+
+CatchUpResult CatchUp::Run(RunContext& context) {
+  CatchUpResult result;
+  std::unique_ptr<FileLock> lock = TakeRunLock(context, LockMode::kShared);
+  // Every user's lock, from the read of the board's pointers to the last rename: a log-off of
+  // any user is then either done before the pointers are read (and its tally is the old one
+  // merged here) or waits until the new tallies are in place (and merges into them).
+  std::unique_ptr<FileLock> users_lock = TakeAllUsersLock(context);
+  result.state = ReadConferences(context);
+  if (result.state != BoardState::kReady) return result;
+  std::vector<bool> changed;  // by user number
+  result.state = ReadChangedFiles(context, changed);
+  if (result.state != BoardState::kReady) return result;
+  AddRetryUsers(changed);
+  UpdateUsers(context, changed, result);
+  SyncReplaced(context, result);
   return result;
 }
 

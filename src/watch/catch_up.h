@@ -68,11 +68,19 @@ class CatchUp {
   // For many users, the names of the tallies and set-aside tallies as they stand, from one
   // listing of the caller directory; for a few, nothing (each is looked up by itself).
   std::optional<TallySpellings> ListedTallies(RunContext& context, std::size_t users);
-  // Brings the tallies of the users marked in `changed` (below `last`; `users` of them) up to
-  // date from the pointers last read.
-  void UpdateUsers(RunContext& context, const std::vector<bool>& changed, std::size_t last,
-                   std::size_t users, const std::optional<TallySpellings>& listed,
-                   CatchUpResult& result);
+  // The steps of Run, in its order. The conference count, and whether the board has
+  // conferences to compare.
+  BoardState ReadConferences(RunContext& context);
+  // The last-read files that changed, taken into the snapshot; the users whose pointers
+  // differ are marked in `changed` (by user number). What a failure stops stays pending.
+  BoardState ReadChangedFiles(RunContext& context, std::vector<bool>& changed);
+  // Marks the users whose tallies failed last time, to be worked on again.
+  void AddRetryUsers(std::vector<bool>& changed);
+  // Brings the tallies of the users marked in `changed` up to date from the pointers last read,
+  // in the order of the user numbers; a failure of one user's tally is kept in `result`.
+  void UpdateUsers(RunContext& context, const std::vector<bool>& changed, CatchUpResult& result);
+  // Makes the renames of the replaced tallies durable.
+  void SyncReplaced(RunContext& context, CatchUpResult& result);
 
   std::string conference_directory_;
   std::string last_read_directory_;

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
 #include "testing/temp_dir.h"
+#include "testing/test_workers.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -27,12 +28,13 @@ namespace {
 // makes them, with a run context for in-process runs.
 class BoardAndTallies {
  public:
-  BoardAndTallies()
-      : caller_dir_(temp_.MakeDirectory("node")),
+  explicit BoardAndTallies(int workers = kTestWorkers)
+      : threads_(workers),
+        caller_dir_(temp_.MakeDirectory("node")),
         board_dir_(temp_.MakeDirectory("board")),
         board_(board_dir_, board_dir_, board_dir_),
         clock_(LocalTime{2024, 3, 1, 12, 0, 0}),
-        context_{files_, screen_, keyboard_, clock_, caller_dir_} {
+        context_{files_, screen_, keyboard_, clock_, threads_, caller_dir_} {
     WriteNativeFile(caller_dir_ + "/ZOTA.CFG", "Board\r\n1\r\n" + temp_.path() + "/REPORT.TXT\r\n" +
                                                    board_dir_ + "\r\n" + board_dir_ + "\r\n" +
                                                    board_dir_ + "\r\n");
@@ -53,11 +55,12 @@ class BoardAndTallies {
   }
   int Run(const std::string& command_tail) { return RunProgram(context_, command_tail); }
 
+  Threads threads_;
   TempDir temp_;
   std::string caller_dir_;
   std::string board_dir_;
   BoardFiles board_;
-  PosixFileSystem files_;
+  PosixFileSystem files_{threads_};
   Screen screen_;
   ScriptedKeyboard keyboard_;
   FixedClock clock_;
@@ -344,11 +347,13 @@ TEST(CatchUpTest, ConferencesWithoutAFileKeepTheirLinesTillOneComes) {
 
 // On a random board whose pointers move but never go to 0, each catch-up leaves every tally as
 // /O<n> after each caller leaves it (for every user once a conference is added): the rule is the
-// log-off's.
-TEST(CatchUpTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
-  constexpr int kUsers = 60;
+// log-off's, whatever the number of workers (which merge once many users changed).
+class CatchUpWorkersTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CatchUpWorkersTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
+  constexpr int kUsers = 100;
   constexpr int kConferences = 12;
-  BoardAndTallies watched;
+  BoardAndTallies watched(GetParam());
   BoardAndTallies twin;
   board::BoardShape shape{kUsers, kConferences, 7, 40, 500};
   board::CreateBoard(watched.board_dir_, shape);
@@ -392,6 +397,8 @@ TEST(CatchUpTest, EqualsTheLogOffForEveryUserOfARandomBoard) {
     ASSERT_EQ(watched.Tallies(), twin.Tallies());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, CatchUpWorkersTest, ::testing::ValuesIn(kWorkerCounts));
 
 }  // namespace
 }  // namespace zota

@@ -193,7 +193,7 @@ TEST_F(WatcherTest, AFailedCatchUpIsTriedAgainAfterTheSettleTime) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(caller_dir_ + "/ZOTA1.DAT");
     FailingForAWhile files(files_, c.refused_locks, c.disk_full);
-    RunContext context{files, screen_, keyboard_, clock_, caller_dir_};
+    RunContext context{files, screen_, keyboard_, clock_, threads_, caller_dir_};
     WatcherThread watcher(context, watching_);
     EXPECT_EQ(AwaitTally(), "1: 5 ; 5 \r\n");
     EXPECT_EQ(watcher.Stop(), 0);
@@ -260,7 +260,7 @@ TEST_F(WatcherTest, InotifyRefusingLaterIsSaidOnceAndTriedLessOften) {
     return inotify_add_watch(fd, path, mask);
   };
   SeeingAMissingDirectory files(files_, lmr);
-  RunContext context{files, screen_, keyboard_, clock_, caller_dir_};
+  RunContext context{files, screen_, keyboard_, clock_, threads_, caller_dir_};
   WatcherThread watcher(context, watching_, inotify);
   // Back once the start-up catch-up has found it missing.
   ASSERT_TRUE(WatcherProcess::WaitUntil([&] { return files.seen(); }));

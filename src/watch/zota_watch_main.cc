@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
+#include "platform/threads.h"
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return zota::kExitFailed;
   }
-  zota::PosixFileSystem files;
+  zota::Threads threads(zota::DefaultWorkerCount());
+  zota::PosixFileSystem files(threads);
   zota::SystemClock clock;
   zota::Screen screen;  // never shown: nothing of the watcher's goes to a screen
   zota::NoKeyboard keyboard;
@@ -48,6 +50,6 @@ int main(int argc, char** argv) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return zota::kExitFailed;
   }
-  zota::RunContext context{files, screen, keyboard, clock, caller_directory};
+  zota::RunContext context{files, screen, keyboard, clock, threads, caller_directory};
   return zota::RunWatcher(context, options, std::cout, std::cerr);
 }

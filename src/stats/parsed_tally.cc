@@ -1,6 +1,5 @@
-#include "stats/tally_parser_pool.h"
+#include "stats/parsed_tally.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace zota {
@@ -24,11 +23,5 @@ void ParseTally(std::string_view content, ParsedTally& parsed) {
     parsed.failure = failure;
   }
 }
-
-TallyParserPool::TallyParserPool(int threads, std::size_t window)
-    : parsed_(std::max<std::size_t>(window, 1)),
-      pool_(threads, window, [this](std::size_t slot, std::string_view content) {
-        ParseTally(content, parsed_[slot]);
-      }) {}
 
 }  // namespace zota
