@@ -301,7 +301,9 @@ TEST_F(ArchiveRefusalTest, FailsClearlyAndLeavesTheDatabaseAsItWas) {
       EXPECT_EQ(result.standard_output, "") << c.what << " " << arguments[0];
       EXPECT_EQ(result.standard_error, c.error) << c.what << " " << arguments[0];
       EXPECT_EQ(std::filesystem::is_regular_file(db), was_file) << c.what;
-      if (was_file) EXPECT_EQ(ReadNativeFile(db), before) << c.what << " " << arguments[0];
+      if (was_file) {
+        EXPECT_EQ(ReadNativeFile(db), before) << c.what << " " << arguments[0];
+      }
       EXPECT_FALSE(std::filesystem::exists(db + "-journal")) << c.what;
     }
   }

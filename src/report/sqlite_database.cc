@@ -96,7 +96,14 @@ SqliteDatabase::SqliteDatabase(std::string path, DatabaseAccess access, int busy
     throw Failure(kPermissionDenied, path_);
   }
   sqlite3_busy_timeout(db_, busy_wait_ms_);
-  Execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+  try {
+    Execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+  } catch (const Failure&) {
+    // No destructor runs for a constructor that throws.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
