@@ -3,6 +3,7 @@
 #define ZOTA_REPORT_CSV_REPORT_H_
 
 #include <string>
+#include <string_view>
 
 #include "report/report_figures.h"
 #include "report/report_options.h"
@@ -13,6 +14,11 @@ namespace zota {
 // conference or user. CR LF line ends; names in UTF-8, quoted where they hold a comma or a
 // double quote (doubled inside).
 std::string WriteCsvReport(const ReportFigures& figures, ReportTable table);
+
+// The line end of every CSV row.
+constexpr std::string_view kCsvLineEnd = "\r\n";
+// Appends a CP437 name as one CSV field in UTF-8, quoted where it must be.
+void AppendCsvField(std::string& out, std::string_view cp437_text);
 
 }  // namespace zota
 
