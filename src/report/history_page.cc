@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/title_line.h"
+#include "report/html_page.h"
 #include "report/report_figures.h"
 
 namespace zota {
@@ -56,36 +57,6 @@ footer{margin:1rem 0;color:#5b6475;font-size:.85rem;text-align:center}
 @media print{body{background:#fff;color:#000}main{max-width:none;padding:0}header{background:none;color:#000;padding:0 0 .5rem;border-bottom:2px solid #000;border-radius:0}section{box-shadow:none;border:1px solid #999;break-inside:avoid}}
 )";
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
-std::string Escaped(std::string_view cp437_text) {
-  std::string out;
-  AppendEscaped(out, Utf8FromCp437(cp437_text));
-  return out;
-}
-
 std::string Units(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -124,7 +95,7 @@ void AppendChart(std::string& out, std::string_view label, const History& histor
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TrendRow& row = rows[i];
-    const std::string name = Escaped(row.name);
+    const std::string name = HtmlEscaped(row.name);
     out += "<polyline class=\"line " + Series(i) + "\" points=\"";
     for (std::size_t p = 0; p < periods; ++p) {
       if (p > 0) out += ' ';
@@ -192,7 +163,8 @@ void AppendTrends(std::string& out, std::string_view id, std::string_view headin
     AppendChart(out, heading, history, rows);
     std::vector<TableRow> table;
     table.reserve(rows.size());
-    for (const TrendRow& row : rows) table.push_back({row.number, Escaped(row.name), row.total});
+    for (const TrendRow& row : rows)
+      table.push_back({row.number, HtmlEscaped(row.name), row.total});
     AppendTable(out, name_heading, "Messages read", table, true);
   }
   out += "</section>\n";
@@ -212,7 +184,7 @@ void AppendAllTime(std::string& out, const History& history, int top) {
     out += conferences ? "<h3>Conferences</h3>\n" : "<h3>Readers</h3>\n";
     std::vector<TableRow> table;
     for (const HistoryRow& row : FirstRows(history.AllTime(kind), top)) {
-      table.push_back({row.number, Escaped(row.name), row.messages_read});
+      table.push_back({row.number, HtmlEscaped(row.name), row.messages_read});
     }
     if (table.empty()) {
       out += "<p class=\"none\">No messages were read.</p>\n";
@@ -226,7 +198,7 @@ void AppendAllTime(std::string& out, const History& history, int top) {
 }  // namespace
 
 std::string WriteHistoryPage(const History& history, int top) {
-  const std::string board = Escaped(history.board_name);
+  const std::string board = HtmlEscaped(history.board_name);
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";

@@ -71,36 +71,6 @@ thead :is(th,td){border-top:0}}
 @media print{body{background:#fff;color:#000}main{max-width:none;padding:0}header{background:none;color:#000;padding:0 0 .5rem;border-bottom:2px solid #000;border-radius:0}section{box-shadow:none;border:1px solid #999;break-inside:avoid}.chart .bar,#users .chart .bar{fill:#555}}
 )";
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
-std::string Escaped(std::string_view cp437_text) {
-  std::string out;
-  AppendEscaped(out, Utf8FromCp437(cp437_text));
-  return out;
-}
-
 std::string Units(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -268,8 +238,38 @@ void AppendSection(std::string& out, std::string_view id, std::string_view headi
 
 }  // namespace
 
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string HtmlEscaped(std::string_view cp437_text) {
+  std::string out;
+  AppendHtmlEscaped(out, Utf8FromCp437(cp437_text));
+  return out;
+}
+
 std::string WriteHtmlPage(const ReportFigures& figures) {
-  const std::string board = Escaped(figures.board_name);
+  const std::string board = HtmlEscaped(figures.board_name);
   const ReportPeriod& period = figures.period;
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -289,7 +289,7 @@ std::string WriteHtmlPage(const ReportFigures& figures) {
   std::vector<Bar> bars;
   std::vector<std::vector<std::string>> rows;
   for (const ConferenceFigure& c : figures.conferences) {
-    bars.push_back({std::to_string(c.number), Escaped(c.name), c.messages_read});
+    bars.push_back({std::to_string(c.number), HtmlEscaped(c.name), c.messages_read});
     rows.push_back({bars.back().number, bars.back().name, GroupedFigure(c.messages_read),
                     GroupedFigure(c.readers)});
   }
@@ -300,7 +300,7 @@ std::string WriteHtmlPage(const ReportFigures& figures) {
   rows.clear();
   for (const UserFigure& u : figures.users) {
     bars.push_back(
-        {std::to_string(u.number), Escaped(u.name), static_cast<double>(u.messages_read)});
+        {std::to_string(u.number), HtmlEscaped(u.name), static_cast<double>(u.messages_read)});
     rows.push_back({bars.back().number, bars.back().name, GroupedFigure(u.messages_read)});
   }
   AppendSection(out, "users", "Top readers", bars,

@@ -4,6 +4,7 @@
 #define ZOTA_REPORT_HTML_PAGE_H_
 
 #include <string>
+#include <string_view>
 
 #include "report/report_figures.h"
 
@@ -13,6 +14,11 @@ namespace zota {
 // over the list's largest, times the chart's height) and one table row, both with its number.
 // Names in UTF-8, escaped; the period's days with four-digit years.
 std::string WriteHtmlPage(const ReportFigures& figures);
+
+// Appends UTF-8 text with &, <, >, " and ' escaped for HTML.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
+// A CP437 name in UTF-8, escaped for HTML.
+std::string HtmlEscaped(std::string_view cp437_text);
 
 }  // namespace zota
 
