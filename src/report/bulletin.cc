@@ -50,32 +50,14 @@ Layout LayOut(const ReportFigures& figures) {
   return layout;
 }
 
-class BulletinWriter {
+class BulletinWriter : public BulletinText {
  public:
-  BulletinWriter(BulletinStyle style, Layout layout) : style_(style), layout_(layout) {}
-
-  void Colour(std::string_view code) {
-    if (style_ == BulletinStyle::kAnsi) out_ += code;
-  }
-  void Text(std::string_view text) { out_ += text; }
-  void Padded(std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    out_ += text;
-    out_.append(width - text.size(), ' ');
-  }
-  void RightAligned(std::string_view text, std::size_t width) {
-    if (text.size() < width) out_.append(width - text.size(), ' ');
-    out_ += text;
-  }
-  void EndLine() {
-    Colour(kPlain);
-    out_ += "\r\n";
-  }
+  BulletinWriter(BulletinStyle style, Layout layout) : BulletinText(style), layout_(layout) {}
 
   void Title(const ReportFigures& figures) {
     const std::string period =
         "Message Statistics from " + figures.period.start + " to " + figures.period.end + ".";
-    std::string title = ShownName(figures.board_name, style_);
+    std::string title = ShownName(figures.board_name, style());
     const std::size_t room = kColumns - period.size() - 2;
     if (title.size() > room) title.resize(room);
     title = title.empty() ? period : title + ": " + period;
@@ -84,7 +66,7 @@ class BulletinWriter {
     Text(std::string(left, ' '));
     Text(title);
     // The coloured bar runs the whole width; plain text ends with its last character.
-    if (style_ == BulletinStyle::kAnsi) Text(std::string(kColumns - left - title.size(), ' '));
+    if (style() == BulletinStyle::kAnsi) Text(std::string(kColumns - left - title.size(), ' '));
     EndLine();
   }
 
@@ -103,7 +85,7 @@ class BulletinWriter {
   // A bar of `figure` against the list's largest: whole cells, and a half cell in colour; at
   // least the smallest piece for any figure above 0.
   void Bar(double figure, double largest, std::string_view colour) {
-    const bool halves = style_ == BulletinStyle::kAnsi;
+    const bool halves = style() == BulletinStyle::kAnsi;
     const auto cells = static_cast<double>(layout_.bar);
     const double pieces = halves ? 2.0 * cells : cells;
     auto shown = static_cast<std::size_t>(
@@ -117,7 +99,7 @@ class BulletinWriter {
   void Row(std::string_view name, double figure, double largest, std::string_view bar_colour) {
     Colour(kNameColour);
     Text(" ");
-    Padded(ShownName(name, style_), layout_.name);
+    Padded(ShownName(name, style()), layout_.name);
     Text(" ");
     Bar(figure, largest, bar_colour);
     Text(" ");
@@ -125,14 +107,10 @@ class BulletinWriter {
     RightAligned(GroupedFigure(figure), layout_.read);
   }
 
-  std::string Take() { return std::move(out_); }
-
   const Layout& layout() const { return layout_; }
 
  private:
-  BulletinStyle style_;
   Layout layout_;
-  std::string out_;
 };
 
 }  // namespace

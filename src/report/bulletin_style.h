@@ -3,8 +3,10 @@
 #ifndef ZOTA_REPORT_BULLETIN_STYLE_H_
 #define ZOTA_REPORT_BULLETIN_STYLE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zota {
 
@@ -26,6 +28,37 @@ inline constexpr std::string_view kReadersColour = "\x1b[0;36m";
 // A CP437 name's bytes as the bulletin may show them: control codes would act on the caller's
 // terminal, so they show as "?"; in ASCII the accented letters lose their accents.
 std::string ShownName(std::string_view name, BulletinStyle style);
+
+// A bulletin's text as it is made: colours in the ANSI style only, fields cut or padded to
+// their width, CR LF line ends.
+class BulletinText {
+ public:
+  explicit BulletinText(BulletinStyle style) : style_(style) {}
+
+  void Colour(std::string_view code) {
+    if (style_ == BulletinStyle::kAnsi) out_ += code;
+  }
+  void Text(std::string_view text) { out_ += text; }
+  void Padded(std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    out_ += text;
+    out_.append(width - text.size(), ' ');
+  }
+  void RightAligned(std::string_view text, std::size_t width) {
+    if (text.size() < width) out_.append(width - text.size(), ' ');
+    out_ += text;
+  }
+  void EndLine() {
+    Colour(kPlain);
+    out_ += "\r\n";
+  }
+  std::string Take() { return std::move(out_); }
+  BulletinStyle style() const { return style_; }
+
+ private:
+  BulletinStyle style_;
+  std::string out_;
+};
 
 }  // namespace zota
 

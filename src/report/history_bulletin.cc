@@ -26,30 +26,13 @@ constexpr std::string_view kAnsiMarks = "\xB0\xB1\xB2\xDB";  // CP437 shades and
 // The dates of the periods' span: "YYYY-MM-DD".
 std::string Day(const std::string& period_time) { return period_time.substr(0, 10); }
 
-class HistoryBulletinWriter {
+class HistoryBulletinWriter : public BulletinText {
  public:
-  explicit HistoryBulletinWriter(BulletinStyle style) : style_(style) {}
+  explicit HistoryBulletinWriter(BulletinStyle style) : BulletinText(style) {}
 
-  void Colour(std::string_view code) {
-    if (style_ == BulletinStyle::kAnsi) out_ += code;
-  }
-  void Text(std::string_view text) { out_ += text; }
-  void Padded(std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    out_ += text;
-    out_.append(width - text.size(), ' ');
-  }
-  void RightAligned(std::string_view text, std::size_t width) {
-    if (text.size() < width) out_.append(width - text.size(), ' ');
-    out_ += text;
-  }
-  void EndLine() {
-    Colour(kPlain);
-    out_ += "\r\n";
-  }
-  std::string Name(std::string_view name) const { return ShownName(name, style_); }
+  std::string Name(std::string_view name) const { return ShownName(name, style()); }
   std::string_view Marks() const {
-    return style_ == BulletinStyle::kAnsi ? kAnsiMarks : kAsciiMarks;
+    return style() == BulletinStyle::kAnsi ? kAnsiMarks : kAsciiMarks;
   }
 
   void Title(const History& history) {
@@ -65,7 +48,7 @@ class HistoryBulletinWriter {
     Colour(kTitleColour);
     Text(std::string(left, ' '));
     Text(title);
-    if (style_ == BulletinStyle::kAnsi) {
+    if (style() == BulletinStyle::kAnsi) {
       Text(std::string(kBulletinColumns - left - title.size(), ' '));
     }
     EndLine();
@@ -99,12 +82,6 @@ class HistoryBulletinWriter {
     }
     return trend;
   }
-
-  std::string Take() { return std::move(out_); }
-
- private:
-  BulletinStyle style_;
-  std::string out_;
 };
 
 struct Columns {
