@@ -1,18 +1,18 @@
 #include "calls/log_off_tally.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <latch>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/title_line.h"
 #include "testing/error_log_entry.h"
+#include "testing/run_binary.h"
 #include "testing/screen_recorder.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/temp_dir.h"
@@ -379,37 +379,20 @@ TEST_F(LogOffTallyTest, EightLogOffsStartedTogetherInOneCallerDirectoryAllLand) 
   auto caller_files = CallerFiles();
   auto host_files = HostFiles();
 
-  // Every child waits at the gate until the parent closes it, so that all start together.
-  int gate[2];
-  ASSERT_EQ(pipe(gate), 0);
-  std::vector<std::string> switches;
-  for (int user = 1; user <= 8; ++user) switches.push_back("/O" + std::to_string(user));
-  std::vector<pid_t> children;
-  for (const std::string& zota_switch : switches) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(gate[1]);
-      char byte;
-      while (read(gate[0], &byte, 1) < 0) {
-      }
-      int null = open("/dev/null", O_RDWR);
-      if (chdir(caller_dir_.c_str()) != 0 || null < 0) _exit(126);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(ZOTA_BINARY, ZOTA_BINARY, zota_switch.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    children.push_back(pid);
+  // Every run waits at the gate until all eight are there, so that all start together.
+  std::latch gate(8);
+  std::vector<BinaryResult> results(8);
+  std::vector<std::thread> nodes;
+  for (int user = 1; user <= 8; ++user) {
+    nodes.emplace_back([&, user] {
+      gate.arrive_and_wait();
+      results[user - 1] = RunBinary({.program = ZOTA_BINARY,
+                                     .args = {"/O" + std::to_string(user)},
+                                     .directory = caller_dir_});
+    });
   }
-  close(gate[0]);
-  close(gate[1]);
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  for (std::thread& node : nodes) node.join();
+  for (const BinaryResult& result : results) EXPECT_EQ(result.exit_code, 0) << result.err;
 
   auto expected = caller_files;
   expected.erase("ZOTA.WHO");

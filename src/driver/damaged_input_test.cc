@@ -2,17 +2,16 @@
 // (no terminal, stdin from /dev/null): each ends with the failure report naming what failed, or
 // with the way the operation handles it, and no tally changes that the operation would not
 // change. The host's files never change.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "testing/error_log_entry.h"
+#include "testing/linux_only.h"
 #include "testing/nobody.h"
 #include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
@@ -32,10 +31,12 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     const std::string relative = std::filesystem::relative(entry.path(), root).string();
     if (entry.is_directory()) {
       files[relative] = "<directory>";
-    } else if (access(entry.path().c_str(), R_OK) != 0) {
-      files[relative] = "<unreadable>";
     } else {
-      files[relative] = ReadNativeFile(entry.path());
+      try {
+        files[relative] = ReadNativeFile(entry.path().string());
+      } catch (const std::runtime_error&) {
+        files[relative] = "<unreadable>";
+      }
     }
   }
   return files;
@@ -93,13 +94,8 @@ class DamagedBoard : public ZotaSite {
   // files are given to nobody first.
   BinaryResult Run(const ProgramForNobody& program, const std::vector<std::string>& arguments,
                    const std::string& input) {
-    const bool as_nobody = geteuid() == 0;
-    if (as_nobody) {
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
-        lchown(entry.path().c_str(), kNobody, kNobody);
-      }
-      chown(temp_.path().c_str(), kNobody, kNobody);
-    }
+    const bool as_nobody = RunningAsRoot();
+    if (as_nobody) GiveToNobody(temp_.path());
     BinaryRun run{program.path(), arguments, caller_dir_};
     if (!input.empty()) run.input = input;
     run.errors_into_output = true;
@@ -107,6 +103,10 @@ class DamagedBoard : public ZotaSite {
     return RunBinary(run);
   }
 };
+
+void TakeAwayEveryPermission(const std::string& path) {
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+}
 
 // The date line of the error log holds the day of the run.
 std::string WithoutDate(const std::string& error_log) {
@@ -143,7 +143,7 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
   std::string binary;
   for (int i = 0; i < 1024; ++i) binary += static_cast<char>(i % 256);
 
-  const DamagedCase cases[] = {
+  std::vector<DamagedCase> cases = {
       // ZOTA.CFG
       {"ZOTA.CFG empty",
        [](T& t) { t.WriteOwn("ZOTA.CFG", ""); },
@@ -532,40 +532,41 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
        255,
        "Path/File access error: {lmr}\\SFMSG01.LMR",
        none},
-
-      // Unreadable files
+  };
+  // A file's mode takes the right to read away on Linux; Windows has no such mode.
+  const std::vector<DamagedCase> unreadable = {
       {"ZOTA.CFG unreadable",
-       [](T& t) { chmod((t.caller_dir_ + "/ZOTA.CFG").c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.caller_dir_ + "/ZOTA.CFG"); },
        {"/R"},
        255,
        "Permission denied: {caller}\\ZOTA.CFG",
        none},
       {"ZOTA.WHO unreadable",
-       [](T& t) { chmod((t.caller_dir_ + "/ZOTA.WHO").c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.caller_dir_ + "/ZOTA.WHO"); },
        {"/O"},
        0,
        "User data not found!",
        none},
       {"tally file unreadable, /C3",
-       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.caller_dir_ + "/ZOTA1.DAT"); },
        {"/C3"},
        255,
        "Permission denied: {caller}\\ZOTA1.DAT",
        none},
       {"tally file unreadable, /R",
-       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.caller_dir_ + "/ZOTA1.DAT"); },
        {"/R"},
        255,
        "Permission denied: {caller}\\ZOTA1.DAT",
        none},
       {"tally file unreadable, /O",
-       [](T& t) { chmod((t.caller_dir_ + "/ZOTA1.DAT").c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.caller_dir_ + "/ZOTA1.DAT"); },
        {"/O"},
        255,
        "Permission denied: {caller}\\ZOTA1.DAT",
        {{"ZOTA.WHO", kGone}}},
       {"SFMSG01.LMR unreadable, /O",
-       [](T& t) { chmod(t.board_.LastReadPath(1).c_str(), 0); },
+       [](T& t) { TakeAwayEveryPermission(t.board_.LastReadPath(1)); },
        {"/O"},
        0,
        "Updating.!",
@@ -573,13 +574,15 @@ TEST(DamagedInputTest, EndsWithTheFailureReportOrTheHandledPath) {
       {"SFWHOSON.DAT unreadable, /I",
        [](T& t) {
          t.board_.SetWhoIsOn(1);
-         chmod((t.board_.user_dir() + "/SFWHOSON.DAT").c_str(), 0);
+         TakeAwayEveryPermission(t.board_.user_dir() + "/SFWHOSON.DAT");
        },
        {"/I"},
        255,
        "Permission denied: {users}\\SFWHOSON.DAT",
        none},
   };
+
+  if (!kOnWindows) cases.insert(cases.end(), unreadable.begin(), unreadable.end());
 
   const ProgramForNobody zota(ZOTA_BINARY);
   if (zota.path().empty()) GTEST_SKIP() << zota.why_not();

@@ -2,14 +2,14 @@
 // resets, sets up, brings every tally up to date (by /ALL and zota-watch) and makes reports, all
 // at once, with the built programs.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/run_binary.h"
@@ -31,14 +31,15 @@ int RunZota(const std::string& directory, const std::string& zota_switch) {
 // The host moving one user's last-read pointer: one record written in place, as the board
 // does it, so that nodes writing other users' records of the same file do not meet.
 bool WritePointer(const std::string& path, int user, std::int32_t pointer) {
-  int fd = open(path.c_str(), O_WRONLY);
-  if (fd < 0) return false;
-  unsigned char record[4];
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file) return false;
+  char record[4];
   auto value = static_cast<std::uint32_t>(pointer);
-  for (int i = 0; i < 4; ++i) record[i] = static_cast<unsigned char>(value >> (8 * i));
-  bool written = pwrite(fd, record, 4, static_cast<off_t>(user - 1) * 4) == 4;
-  close(fd);
-  return written;
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<char>(value >> (8 * i));
+  file.seekp(static_cast<std::streamoff>(user - 1) * 4);
+  file.write(record, 4);
+  file.close();
+  return !file.fail();
 }
 
 // User n's pointers. Conference 1 moves on at every call; conference 2 stays; conference 3 is
@@ -90,17 +91,18 @@ TEST_F(OverlappingRunsTest, EightNodesLoggingOffWhileTheSysopResetsUpdatesAndRep
   board_.SetLastRead(4, left);
   ASSERT_EQ(RunZota(caller_dir_, "/S"), 0);
 
-  std::vector<pid_t> nodes;
+  std::atomic<int> running = kNodes;
+  std::atomic<int> nodes_failed = 0;
+  std::vector<std::thread> nodes;
   for (int user = 1; user <= kNodes; ++user) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(std::min(RunNode(caller_dir_, board_, user), 100));
-    nodes.push_back(pid);
+    nodes.emplace_back([&, user] {
+      if (RunNode(caller_dir_, board_, user) != 0) ++nodes_failed;
+      --running;
+    });
   }
   // The sysop, meanwhile, until every node is done.
   int sysop_runs = 0;
   int sysop_failures = 0;
-  int nodes_failed = 0;
   // Every run ends within the lock's time: none waits for another that waits for it.
   const std::vector<BinaryRun> sysop = {
       {ZOTA_BINARY, {"/R"}, caller_dir_},
@@ -110,7 +112,7 @@ TEST_F(OverlappingRunsTest, EightNodesLoggingOffWhileTheSysopResetsUpdatesAndRep
       {ZOTA_REPORT_BINARY, {"--format", "json"}, caller_dir_},
       {ZOTA_BINARY, {"/S"}, caller_dir_, "y\n"},
   };
-  for (std::size_t running = nodes.size(); running > 0;) {
+  while (running > 0) {
     for (const BinaryRun& run : sysop) {
       ++sysop_runs;
       BinaryResult result = RunBinary(run);
@@ -119,14 +121,8 @@ TEST_F(OverlappingRunsTest, EightNodesLoggingOffWhileTheSysopResetsUpdatesAndRep
           ADD_FAILURE() << run.program << " " << run.args[0] << ": " << result.out << result.err;
       }
     }
-    for (pid_t& pid : nodes) {
-      int status = 0;
-      if (pid == 0 || waitpid(pid, &status, WNOHANG) != pid) continue;
-      pid = 0;
-      --running;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++nodes_failed;
-    }
   }
+  for (std::thread& node : nodes) node.join();
   EXPECT_EQ(nodes_failed, 0);
   EXPECT_EQ(sysop_failures, 0) << "of " << sysop_runs;
   std::cout << kNodes * kLogOffs << " log-offs beside " << sysop_runs << " sysop runs\n";

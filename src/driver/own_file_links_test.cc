@@ -86,7 +86,7 @@ class LinkedStore {
     for (const auto& entry : fs::directory_iterator(caller_dir_)) {
       const std::string name = entry.path().filename().string();
       fs::create_hard_link(entry.path(), directory + "/" + name);
-      files[name] = ReadNativeFile(entry.path());
+      files[name] = ReadNativeFile(entry.path().string());
     }
     return files;
   }
@@ -103,7 +103,7 @@ class LinkedStore {
       } else if (name == "ZOTADATE") {
         files[name] = "<date>";
       } else {
-        files[name] = std::regex_replace(ReadNativeFile(entry.path()),
+        files[name] = std::regex_replace(ReadNativeFile(entry.path().string()),
                                          std::regex("Date:[A-Z][a-z]{2} \\d\\d,\\d\\d"), "Date:");
       }
     }

@@ -8,6 +8,7 @@
 
 #include "driver/title.h"
 #include "testing/help_lines.h"
+#include "testing/run_binary.h"
 #include "testing/snapshot_keyboard.h"
 #include "testing/zota_fixture.h"
 
@@ -149,34 +150,31 @@ TEST_F(DriverTest, LinuxLineEndsInTheConfigurationReadAsLineEnds) {
 }
 
 // The built program, run as a board's batch step would run it: no terminal, no stdin.
-std::string RunBinary(const std::string& directory, const std::string& arguments, int* status) {
-  std::string command =
-      "cd '" + directory + "' && '" ZOTA_BINARY "' " + arguments + " </dev/null 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  *status = pclose(pipe);
-  return output;
+BinaryResult RunZota(const std::string& directory, const std::string& argument) {
+  return RunBinary({.program = ZOTA_BINARY,
+                    .args = {argument},
+                    .directory = directory,
+                    .errors_into_output = true});
 }
 
 TEST_F(DriverTest, BinaryWithoutATerminalWritesPlainLines) {
-  int status = 0;
-  std::string help = RunBinary(caller_dir_, "/?", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  BinaryResult run = RunZota(caller_dir_, "/?");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string help = run.out;
   std::string expected;
   for (const auto& line : kHelpLines) expected += line + "\n";
   EXPECT_EQ(help, expected);
 
-  std::string nothing = RunBinary(caller_dir_, "/X", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  run = RunZota(caller_dir_, "/X");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string nothing = run.out;
   EXPECT_EQ(nothing.find('\x1b'), std::string::npos) << nothing;
   EXPECT_NE(nothing.find("Nothing to do!\n"), std::string::npos) << nothing;
 
   std::remove((caller_dir_ + "/ZOTA.CFG").c_str());
-  std::string failure = RunBinary(caller_dir_, "/?", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+  run = RunZota(caller_dir_, "/?");
+  EXPECT_EQ(run.exit_code, 255);
+  const std::string failure = run.out;
   EXPECT_EQ(failure.find('\x1b'), std::string::npos);
   EXPECT_NE(failure.find("File not found: "), std::string::npos) << failure;
   EXPECT_NE(failure.find("Press any key to return to system\n"), std::string::npos) << failure;

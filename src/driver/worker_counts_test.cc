@@ -12,7 +12,7 @@
 #include "console/screen.h"
 #include "context/run_context.h"
 #include "driver/program.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 #include "testing/counting_file_system.h"
 #include "testing/fixed_clock.h"
@@ -50,8 +50,8 @@ Day PlayDay(int workers) {
   // Many more users than a pipeline holds at once.
   board::CreateBoard(board_dir, {300, 40, 5, 50, 100000});
   Threads threads(workers);
-  PosixFileSystem posix(threads);
-  CountingFileSystem files(posix);
+  std::unique_ptr<FileSystem> disk = OpenSystemFileSystem(threads);
+  CountingFileSystem files(*disk);
   FixedClock clock(LocalTime{1995, 12, 21, 13, 5, 30});
   Day day;
   auto run = [&](const std::string& command) {

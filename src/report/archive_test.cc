@@ -1,8 +1,6 @@
 #include "report/archive.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "board/board_random.h"
 #include "report/report_program.h"
+#include "testing/linux_only.h"
 #include "testing/nobody.h"
 #include "testing/run_binary.h"
 #include "testing/shell_command.h"
@@ -347,6 +346,7 @@ echo "$status $(( ($(date +%s%N) - start) / 1000000 ))"
 }
 
 TEST_F(ArchiveRefusalTest, ADatabaseOrDirectoryThatCannotBeWrittenIsRefusedUnchanged) {
+  ZOTA_LINUX_ONLY("a directory's mode takes writing away; Windows has no such attribute");
   const ProgramForNobody report(ZOTA_REPORT_BINARY);
   if (report.path().empty()) GTEST_SKIP() << report.why_not();
   SmallBoard();
@@ -356,31 +356,27 @@ TEST_F(ArchiveRefusalTest, ADatabaseOrDirectoryThatCannotBeWrittenIsRefusedUncha
   const std::string before = ReadNativeFile(db);
   const struct {
     const char* what;
-    mode_t file_mode;
-    mode_t directory_mode;
+    std::filesystem::perms file_mode;
+    std::filesystem::perms directory_mode;
     std::string error;
   } cases[] = {
-      {"a database that may not be written", 0444, 0755,
-       "zota-report: Permission denied: " + db + "\n"},
-      {"a directory that may not be written", 0644, 0555,
+      {"a database that may not be written", std::filesystem::perms(0444),
+       std::filesystem::perms(0755), "zota-report: Permission denied: " + db + "\n"},
+      {"a directory that may not be written", std::filesystem::perms(0644),
+       std::filesystem::perms(0555),
        "zota-report: Permission denied: " + db +
            "\nzota-report: Its directory cannot be written: SQLite keeps a journal there while "
            "it writes.\n"},
   };
-  const bool as_nobody = geteuid() == 0;
+  const bool as_nobody = RunningAsRoot();
   for (const auto& c : cases) {
-    if (as_nobody) {
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
-        ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
-      }
-      ASSERT_EQ(chown(temp_.path().c_str(), kNobody, kNobody), 0);
-    }
-    ASSERT_EQ(chmod(db.c_str(), c.file_mode), 0);
-    ASSERT_EQ(chmod(directory.c_str(), c.directory_mode), 0);
+    if (as_nobody) GiveToNobody(temp_.path());
+    std::filesystem::permissions(db, c.file_mode);
+    std::filesystem::permissions(directory, c.directory_mode);
     BinaryRun run{report.path(), {"--archive", db}, caller_dir_};
     run.as_nobody = as_nobody;
     const BinaryResult result = RunBinary(run);
-    chmod(directory.c_str(), 0755);
+    std::filesystem::permissions(directory, std::filesystem::perms(0755));
     EXPECT_EQ(result.exit_code, 255) << c.what;
     EXPECT_EQ(result.out, "") << c.what;
     EXPECT_EQ(result.err, c.error) << c.what;

@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/system_file_system.h"
 #include "testing/failure_matchers.h"
+#include "testing/forwarding_file_system.h"
 #include "testing/stats_fixture.h"
 
 namespace zota {
 namespace {
 
 // Forwards to the real file layer and counts the renames.
-class RenameCountingFiles : public PosixFileSystem {
+class RenameCountingFiles : public ForwardingFileSystem {
  public:
+  explicit RenameCountingFiles(Threads& threads)
+      : ForwardingFileSystem(OpenSystemFileSystem(threads)) {}
   void Rename(const std::string& from, const std::string& to) override {
     renames.push_back(from.substr(from.rfind('\\') + 1) + ">" + to.substr(to.rfind('\\') + 1));
-    PosixFileSystem::Rename(from, to);
+    ForwardingFileSystem::Rename(from, to);
   }
   std::vector<std::string> renames;
 };
@@ -50,7 +54,7 @@ class CollectionTest : public StatsFixture {
     return tables;
   }
 
-  RenameCountingFiles counting_files_;
+  RenameCountingFiles counting_files_{threads_};
   RunContext context_;
 };
 

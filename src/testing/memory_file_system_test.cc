@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
@@ -174,7 +174,9 @@ TEST(MemoryFileSystemTest, AnswersTheCallsAsTheDiskDoes) {
   };
 
   TempDir temp;
-  PosixFileSystem disk;
+  Threads threads(0);
+  std::unique_ptr<FileSystem> system_files = OpenSystemFileSystem(threads);
+  FileSystem& disk = *system_files;
   MemoryFileSystem memory;
   const std::string disk_root = temp.MakeDirectory("node");
   const std::string memory_root = "C:\\NODE";

@@ -4,8 +4,6 @@
 #ifndef ZOTA_TESTING_NOBODY_H_
 #define ZOTA_TESTING_NOBODY_H_
 
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 
@@ -13,7 +11,15 @@
 
 namespace zota {
 
-constexpr uid_t kNobody = 65534;
+// nobody's user and group number.
+constexpr unsigned int kNobody = 65534;
+
+// True when the tests run as root (never on Windows, which has no root to drop).
+bool RunningAsRoot();
+
+// Gives `path` and everything under it (links themselves, not what they name) to nobody and
+// nobody's group, for runs that become nobody. Only root can; elsewhere it does nothing.
+void GiveToNobody(const std::string& path);
 
 // Drops root's rights for nobody's: no supplementary groups, then nobody's group and user. Safe
 // between fork and exec. False when the system refused (as anyone but root).
@@ -27,7 +33,7 @@ bool NobodyMay(const std::string& path, int mode);
 // A built program for runs that become nobody (BinaryRun::as_nobody). As root it is a copy in a
 // fresh directory that nobody can reach, removed with this object: a build tree in a private
 // directory (a clone under a 0700 temporary directory, root's home) is out of nobody's reach.
-// For anyone else, who stays themselves, it is the program itself.
+// For anyone else, who stays themselves, it is the program itself (on Windows too).
 class ProgramForNobody {
  public:
   explicit ProgramForNobody(const std::string& program);

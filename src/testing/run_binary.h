@@ -15,11 +15,11 @@ struct BinaryRun {
   std::string program;  // a path, or a name looked up in PATH
   std::vector<std::string> args = {};
   std::string directory = {};             // where it runs; empty for the test's own
-  std::optional<std::string> input = {};  // its standard input; /dev/null when none
+  std::optional<std::string> input = {};  // its standard input; none (/dev/null, NUL) when unset
   // Standard error into the same output as standard output, in the order written.
   bool errors_into_output = false;
   // As root: the run becomes nobody (so that taken-away permissions count), who must be able to
-  // reach the program (ProgramForNobody) and the directory.
+  // reach the program (ProgramForNobody) and the directory. Windows has no root: nothing changes.
   bool as_nobody = false;
   // Set in its environment on top of the test's.
   std::vector<std::pair<std::string, std::string>> environment = {};
@@ -37,7 +37,7 @@ struct BinaryResult {
   std::string err = {};  // standard error, when kept apart
   // The most memory the run held at once (its peak resident set), in KiB. What the test holds
   // when it starts the run counts too (the run begins as a copy of it): compare runs with one
-  // another, or with a figure well above the test's own.
+  // another, or with a figure well above the test's own. On Windows, the peak working set.
   long peak_memory_kib = 0;
 };
 

@@ -12,7 +12,8 @@ struct ShellResult {
   std::string output;  // what it wrote to stdout
 };
 
-// Runs `command_line` with /bin/sh and returns its exit status and standard output.
+// Runs `command_line` with /bin/sh and returns its exit status and standard output. Windows has
+// no POSIX shell: there it is status 127, as for a command sh cannot find.
 ShellResult RunShell(const std::string& command_line);
 
 // The text as one shell word, in single quotes.

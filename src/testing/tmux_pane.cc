@@ -1,9 +1,8 @@
 #include "testing/tmux_pane.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -18,8 +17,10 @@ constexpr char kSession[] = "zota";
 constexpr std::chrono::milliseconds kPollInterval{20};
 
 std::string UniqueSocketName() {
+  // Unique across the test processes that ctest runs at once, and within one.
+  static const unsigned process = std::random_device()();
   static std::atomic<int> next{0};
-  return "zota-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
+  return "zota-e2e-" + std::to_string(process) + "-" + std::to_string(next++);
 }
 
 std::string RightTrimmed(std::string text) {

@@ -3,10 +3,9 @@
 #ifndef ZOTA_TESTING_WATCHER_PROCESS_H_
 #define ZOTA_TESTING_WATCHER_PROCESS_H_
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +17,11 @@ class WatcherProcess {
   // `output_directory`.
   WatcherProcess(const std::string& directory, const std::vector<std::string>& args,
                  const std::string& output_directory);
-  // Ends it with SIGKILL if it still runs.
+  // Ends it (SIGKILL; TerminateProcess on Windows) if it still runs.
   ~WatcherProcess();
 
+  // On Windows, SIGINT and SIGTERM are a Ctrl-Break to the watcher's own process group, which
+  // the watcher takes as either; other signals end it as SIGKILL does.
   void Signal(int signal) const;
   // The exit code, or -1 when it did not exit by itself within `timeout`.
   int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -31,7 +32,8 @@ class WatcherProcess {
                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
-  pid_t pid_ = -1;
+  struct Process;  // the system's handle on the running watcher
+  std::unique_ptr<Process> process_;
   std::string out_path_;
   std::string err_path_;
 };

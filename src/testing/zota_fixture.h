@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "context/run_context.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 #include "testing/fixed_clock.h"
 #include "testing/scripted_keyboard.h"
@@ -92,7 +93,8 @@ class ZotaFixture : public ::testing::Test, public ZotaSite {
   std::string Row(int row) const { return screen_.TrimmedRow(row); }
 
   Threads threads_{kTestWorkers};
-  PosixFileSystem files_{threads_};
+  std::unique_ptr<FileSystem> system_files_ = OpenSystemFileSystem(threads_);
+  FileSystem& files_ = *system_files_;
   Screen screen_;
   ScriptedKeyboard keyboard_;
   FixedClock clock_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "testing/failure_matchers.h"
 #include "testing/temp_dir.h"
 
@@ -165,7 +165,9 @@ TEST(TextReaderTest, SixConfigurationItemsOnOneLineOrOnSix) {
 
 TEST(TextReaderTest, OpenReadsTheWholeFile) {
   TempDir temp;
-  PosixFileSystem files;
+  Threads threads(0);
+  std::unique_ptr<FileSystem> system_files = OpenSystemFileSystem(threads);
+  FileSystem& files = *system_files;
   const std::string name = temp.path() + "/ZOTADATE";
   WriteNativeFile(name, " 35054.5 \r\n\x1a junk");
   TextReader reader = TextReader::Open(files, name);

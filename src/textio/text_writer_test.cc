@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
@@ -12,7 +12,9 @@ using namespace std::literals;
 
 TEST(TextWriterTest, WritesLinesWithCrLfAndKeepsTheColumn) {
   TempDir temp;
-  PosixFileSystem files;
+  Threads threads(0);
+  std::unique_ptr<FileSystem> system_files = OpenSystemFileSystem(threads);
+  FileSystem& files = *system_files;
   const std::string name = temp.path() + "/REPORT.TXT";
   TextWriter writer = TextWriter::Create(files, name);
   EXPECT_EQ(writer.Column(), 1);
@@ -32,7 +34,9 @@ TEST(TextWriterTest, WritesLinesWithCrLfAndKeepsTheColumn) {
 
 TEST(TextWriterTest, AppendsAfterTheOldContent) {
   TempDir temp;
-  PosixFileSystem files;
+  Threads threads(0);
+  std::unique_ptr<FileSystem> system_files = OpenSystemFileSystem(threads);
+  FileSystem& files = *system_files;
   const std::string name = temp.path() + "/ZOTA.ERR";
   WriteNativeFile(name, "old\r\n\x1a");
   TextWriter writer = TextWriter::Append(files, name);

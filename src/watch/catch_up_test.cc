@@ -16,7 +16,7 @@
 #include "driver/program.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "testing/temp_dir.h"
 #include "testing/test_workers.h"
 #include "testing/zota_fixture.h"
@@ -60,7 +60,8 @@ class BoardAndTallies {
   std::string caller_dir_;
   std::string board_dir_;
   BoardFiles board_;
-  PosixFileSystem files_{threads_};
+  std::unique_ptr<FileSystem> system_files_ = OpenSystemFileSystem(threads_);
+  FileSystem& files_ = *system_files_;
   Screen screen_;
   ScriptedKeyboard keyboard_;
   FixedClock clock_;

@@ -1,5 +1,3 @@
-#include "testing/nobody.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/nobody.h"
 #include "testing/run_binary.h"
 #include "testing/temp_dir.h"
 

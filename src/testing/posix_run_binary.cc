@@ -1,5 +1,3 @@
-#include "testing/run_binary.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "testing/nobody.h"
+#include "testing/run_binary.h"
 
 namespace zota {
 

@@ -1,5 +1,3 @@
-#include "testing/nobody.h"
-
 #include <errno.h>
 #include <grp.h>
 #include <sys/wait.h>
@@ -8,7 +6,25 @@
 #include <filesystem>
 #include <system_error>
 
+#include "testing/nobody.h"
+
 namespace zota {
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+void GiveToNobody(const std::string& path) {
+  if (!RunningAsRoot()) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+      throw std::filesystem::filesystem_error("cannot give to nobody", entry.path(),
+                                              std::error_code(errno, std::generic_category()));
+    }
+  }
+  if (chown(path.c_str(), kNobody, kNobody) != 0) {
+    throw std::filesystem::filesystem_error("cannot give to nobody", path,
+                                            std::error_code(errno, std::generic_category()));
+  }
+}
 
 bool BecomeNobody() {
   return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
