@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/linux_only.h"
 #include "testing/run_binary.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
@@ -136,6 +137,8 @@ TEST_F(CommandLinesTest, TheCompanionsNameThemselvesOnEveryLineOfAFailure) {
     EXPECT_EQ(result.out, "") << c.program.name;
     EXPECT_EQ(result.err, std::string(c.program.name) + ": File not found: " + cfg + "\n");
   }
+  // Linux's /dev/full is an output that is always full; Windows has none.
+  if (kOnWindows) return;
   ShellResult full = RunShell(ShellQuote(ZOTA_REPORT_BINARY) + " --help 2>&1 >/dev/full");
   EXPECT_EQ(full.status, 255);
   EXPECT_EQ(full.output, "zota-report: Disk full: standard output\n");

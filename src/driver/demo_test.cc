@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "testing/linux_only.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
 
@@ -15,6 +16,7 @@ namespace zota {
 namespace {
 
 TEST(DemoTest, PlaysADayAndPrintsTheReport) {
+  ZOTA_LINUX_ONLY("demo/run is a bash script");
 #ifndef ZOTA_BOARD_BINARY
   GTEST_SKIP() << "zota-board is not built";
 #else

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/record_layout.h"
+#include "testing/linux_only.h"
 #include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
@@ -141,6 +142,7 @@ void RunBoth(Twin& huge, Twin& cut, const std::vector<Step>& steps) {
 // its records past there (a pointer for user 32,768 and for the file's last record) count for
 // no one, and a report counts as on the twin. The user file may be huge too.
 TEST(HugeBoardFilesTest, LastReadFilesAreReadUpToTheLastUserThatCanHaveATally) {
+  ZOTA_LINUX_ONLY("sparse files of terabytes, as ext4 and its kin make them");
   const struct {
     const char* what;
     std::vector<int> conferences;  // whose last-read file is huge
@@ -178,6 +180,7 @@ TEST(HugeBoardFilesTest, LastReadFilesAreReadUpToTheLastUserThatCanHaveATally) {
 // and the log-off open every conference's last-read file, one by one, and so take their time;
 // the statistics refuse more than 1,000 conferences.)
 TEST(HugeBoardFilesTest, AConferenceFileOfAnyLengthCostsTheWatcherNoMemory) {
+  ZOTA_LINUX_ONLY("sparse files of terabytes, as ext4 and its kin make them");
   Twin huge, cut;
   std::vector<Step> steps = Steps();
   RunBoth(huge, cut, {steps[0]});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/linux_only.h"
 #include "testing/run_binary.h"
 #include "testing/shell_command.h"
 #include "testing/temp_dir.h"
@@ -81,6 +82,7 @@ std::vector<std::string> Without(std::vector<std::string> packages, const std::s
 }
 
 TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
+  ZOTA_LINUX_ONLY("tools/install-deps is a bash script for Debian's apt-get");
   const std::vector<std::string> no_json = Without(kBuildSet, "nlohmann-json3-dev");
   std::vector<std::string> ci_set = kBuildSet;
   for (const char* package :

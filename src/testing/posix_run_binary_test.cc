@@ -1,9 +1,8 @@
-#include "testing/run_binary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "testing/run_binary.h"
 #include "testing/temp_dir.h"
 
 namespace zota {
