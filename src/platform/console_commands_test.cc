@@ -24,12 +24,28 @@ void PrintTo(const ConsoleCommand& c, std::ostream* out) {
 
 namespace {
 
-ConsoleCommand Text(std::string text) { return {Kind::kText, std::move(text)}; }
-ConsoleCommand MoveTo(int row, int column) { return {Kind::kMoveTo, "", row, column}; }
-ConsoleCommand Colours(int foreground, int background) {
-  return {Kind::kColours, "", 0, 0, foreground, background};
+ConsoleCommand Plain(Kind kind) {
+  ConsoleCommand command;
+  command.kind = kind;
+  return command;
 }
-ConsoleCommand Plain(Kind kind) { return {kind}; }
+ConsoleCommand Text(std::string text) {
+  ConsoleCommand command = Plain(Kind::kText);
+  command.text = std::move(text);
+  return command;
+}
+ConsoleCommand MoveTo(int row, int column) {
+  ConsoleCommand command = Plain(Kind::kMoveTo);
+  command.row = row;
+  command.column = column;
+  return command;
+}
+ConsoleCommand Colours(int foreground, int background) {
+  ConsoleCommand command = Plain(Kind::kColours);
+  command.foreground = foreground;
+  command.background = background;
+  return command;
+}
 
 // Text commands next to each other joined, as one write would have given them.
 std::vector<ConsoleCommand> Joined(const std::vector<ConsoleCommand>& commands) {
@@ -102,7 +118,7 @@ struct PlayedConsole {
             std::size_t length = 1;
             while (i + length < c.text.size() && (c.text[i + length] & 0xC0) == 0x80) ++length;
             ASSERT_LE(column, Screen::kColumns);
-            cells[row - 1][column - 1] = {c.text.substr(i, length), foreground, background};
+            cells[row - 1][column - 1] = Cell{c.text.substr(i, length), foreground, background};
             ++column;
             i += length;
           }
