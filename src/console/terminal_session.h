@@ -22,7 +22,7 @@ class TerminalSession {
 
   // stdout a terminal of at least 80x24: the screen mirrored with ANSI sequences (code page 437
   // glyphs, updates coalesced). Otherwise plain lines with no escape byte (on a smaller terminal
-  // after one line saying so). stdin a terminal: raw keys through termios; otherwise bytes from
+  // after one line saying so). stdin a terminal: raw keys; otherwise bytes from
   // stdin. Waits for a key and pauses wait only when both are terminals. Installs handlers so
   // that SIGINT, SIGTERM and SIGHUP restore the terminal before the process ends.
   static std::unique_ptr<TerminalSession> Open();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "console/output_sink.h"
 #include "console/terminal_session.h"
 #include "context/run_context.h"
 #include "driver/linux_options.h"
@@ -12,12 +11,10 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "platform/posix_file_system.h"
+#include "platform/standard_streams.h"
 #include "platform/threads.h"
 
 namespace {
-
-constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
 
 int Run(const std::vector<std::string>& arguments) {
   // The run's threads end with it, after the file layer that hands them work.
@@ -40,10 +37,11 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zota::PrepareStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (std::optional<zota::LinuxOptionAnswer> answer = zota::AnswerLinuxOptions(arguments)) {
-    zota::OutputSink(kStandardOutput).Write(answer->standard_output);
-    zota::OutputSink(kStandardError).Write(answer->standard_error);
+    zota::WriteStandardOutput(answer->standard_output);
+    zota::WriteStandardError(answer->standard_error);
     return answer->exit_code;
   }
   // The run reports its own failures; this is for what nothing below foresaw, so that a batch
@@ -51,9 +49,9 @@ int main(int argc, char** argv) {
   try {
     return Run(arguments);
   } catch (const std::exception& error) {
-    zota::OutputSink(kStandardError).Write("zota: " + std::string(error.what()) + "\n");
+    zota::WriteStandardError("zota: " + std::string(error.what()) + "\n");
   } catch (...) {
-    zota::OutputSink(kStandardError).Write("zota: the run ended on an unknown error\n");
+    zota::WriteStandardError("zota: the run ended on an unknown error\n");
   }
   return zota::kExitFailed;
 }

@@ -15,11 +15,13 @@
 #include "platform/keyboard.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_file_system.h"
+#include "platform/standard_streams.h"
 #include "platform/threads.h"
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
 
 int main(int argc, char** argv) {
+  zota::PrepareStandardStreams();
   zota::WatchOptions options = zota::ParseWatchOptions({argv + 1, argv + argc});
   if (!options.error.empty()) {
     std::cerr << "zota-watch: " << options.error << '\n' << zota::kWatchUsage;

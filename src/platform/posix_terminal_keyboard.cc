@@ -1,10 +1,14 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/posix_terminal_keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
+
+#include "platform/console_keyboard.h"
+#include "platform/stream_keyboard.h"
 
 namespace zota {
 
@@ -12,6 +16,7 @@ namespace {
 
 // The bytes of an escape sequence arrive together; a lone ESC is followed by nothing.
 constexpr int kEscapeSequenceGapMs = 30;
+constexpr int kInputFd = 0;
 
 std::optional<unsigned char> ReadOneByte(int fd) {
   while (true) {
@@ -77,15 +82,9 @@ void TerminalKeyboard::SkipEscapeSequence() {
   }
 }
 
-std::optional<char> StreamKeyboard::ReadKey() {
-  std::optional<unsigned char> byte = ReadByte();
-  if (byte && *byte == '\n' && after_cr_) byte = ReadByte();
-  after_cr_ = byte && *byte == '\r';
-  if (!byte) return std::nullopt;
-  if (*byte == '\n') return '\r';
-  return static_cast<char>(*byte);
+std::unique_ptr<Keyboard> OpenStandardInputKeyboard(bool console) {
+  if (console) return std::make_unique<TerminalKeyboard>(kInputFd);
+  return std::make_unique<StreamKeyboard>([] { return ReadOneByte(kInputFd); });
 }
-
-std::optional<unsigned char> StreamKeyboard::ReadByte() { return ReadOneByte(fd_); }
 
 }  // namespace zota

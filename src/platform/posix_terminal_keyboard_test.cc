@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/posix_terminal_keyboard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,16 +34,6 @@ std::string ReadAll(Keyboard& keyboard) {
   std::string keys;
   while (std::optional<char> key = keyboard.ReadKey()) keys += *key;
   return keys;
-}
-
-TEST(StreamKeyboardTest, BytesUntilTheEndOfInputWithLineEndsAsEnter) {
-  Pipe pipe;
-  pipe.Send("a\r\nb\nc\r\rd\x7f");
-  pipe.CloseWriteEnd();
-  StreamKeyboard keyboard(pipe.read_fd());
-  keyboard.Pause(60);  // returns at once and takes nothing
-  EXPECT_EQ(ReadAll(keyboard), "a\rb\rc\r\rd\x7f");
-  EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
 }
 
 TEST(TerminalKeyboardTest, AnEscapeSequenceIsOneKey) {
