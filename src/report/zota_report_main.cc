@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/posix_errors.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 #include "report/report_program.h"
 
@@ -32,10 +33,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   zota::Threads threads(zota::DefaultWorkerCount());
-  zota::PosixFileSystem files(threads);
+  std::unique_ptr<zota::FileSystem> files = zota::OpenSystemFileSystem(threads);
   zota::SystemClock clock;
   zota::ReportResult result =
-      zota::RunReport(files, clock, threads, zota::CurrentWorkingDirectory(), arguments);
+      zota::RunReport(*files, clock, threads, zota::CurrentWorkingDirectory(), arguments);
   if (!WriteAll(STDOUT_FILENO, result.standard_output)) {
     const zota::Failure failure(zota::FailureCodeForErrno(errno), "standard output");
     WriteAll(STDERR_FILENO, zota::ErrorMessageLine(failure.ReportLine()));
