@@ -84,7 +84,7 @@ void SetLength(const Handle& file, std::uint64_t size, const std::string& name) 
 // attributes, flushed, moved over the file. The file itself, and so each of its other names,
 // keeps what it held; a failure leaves it in its place. The file stays held throughout: a run
 // that waits for it finds the copy in its place afterwards and opens that.
-void AppendToCopy(const HeldFile& held, std::uint64_t position, const std::string& name,
+void AppendToCopy(HeldFile& held, std::uint64_t position, const std::string& name,
                   std::string_view text) {
   std::string content(static_cast<std::size_t>(held.open.size), '\0');
   if (ReadAt(held.file, content.data(), content.size(), 0, name) != content.size()) {
@@ -101,10 +101,11 @@ void AppendToCopy(const HeldFile& held, std::uint64_t position, const std::strin
     WriteAll(copy, appended, 0, name);
     Flush(copy, name);
     copy = Handle();
-    if (!MoveFileExW(working.c_str(), held.path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      FailLast(name);
-    }
+    // The system moves nothing over a file open elsewhere, this run's own handle included: the
+    // file is let go just before the move, which another append that takes it in between holds
+    // off (as it would any replace) until it is done.
+    held.file = Handle();
+    MoveReplacing(working, held.path, name, name);
   } catch (const Failure&) {
     DeleteEntry(working);
     throw;

@@ -27,11 +27,6 @@ using windows::Handle;
 
 namespace {
 
-// How long a replace waits for a program that holds the file it replaces open without sharing
-// its deletion (a reader that does share it never stops it).
-constexpr auto kReplaceRetryTime = std::chrono::seconds(1);
-constexpr auto kReplaceRetryInterval = std::chrono::milliseconds(10);
-
 FileAttributes AttributesOf(std::uint32_t attributes) {
   return {windows::KeptAttributes(attributes), 0, 0};
 }
@@ -222,32 +217,7 @@ void WindowsFileSystem::Replace(const std::string& from, const std::string& to) 
   RefuseLinkAt(from_path, from);
   const windows::Entry target = windows::LookAt(to_path, to);
   if (target.link) throw LinkRefused(to);
-  // A rename replaces a read-only file on every other system, and the replacement carries the
-  // bit on (CreateReplacement), so the bit of the file replaced does not stop it here.
-  bool cleared = false;
-  const auto deadline = std::chrono::steady_clock::now() + kReplaceRetryTime;
-  for (;;) {
-    if (MoveFileExW(from_path.c_str(), to_path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return;
-    }
-    const DWORD error = GetLastError();
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
-      if (cleared) SetFileAttributesW(to_path.c_str(), target.attributes);
-      FailMove(error, from_path, from, to);
-    }
-    if (error == ERROR_ACCESS_DENIED && !cleared && target.exists && !target.directory &&
-        (target.attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      cleared = SetFileAttributesW(to_path.c_str(),
-                                   target.attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0;
-      if (cleared) continue;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      if (cleared) SetFileAttributesW(to_path.c_str(), target.attributes);
-      windows::Fail(error, target.exists ? to : from);
-    }
-    std::this_thread::sleep_for(kReplaceRetryInterval);
-  }
+  windows::MoveReplacing(from_path, to_path, from, to);
 }
 
 void WindowsFileSystem::Delete(const std::string& name) {

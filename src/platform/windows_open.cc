@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/windows_errors.h"
@@ -34,6 +36,10 @@ DWORD DesiredAccess(Access access) {
   }
   return GENERIC_READ | GENERIC_WRITE;
 }
+
+// How long a replace waits for a program that holds the file it replaces open.
+constexpr auto kReplaceRetryTime = std::chrono::seconds(1);
+constexpr auto kReplaceRetryInterval = std::chrono::milliseconds(10);
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -196,6 +202,41 @@ bool DeleteEntry(const std::wstring& path) {
   SetFileAttributesW(path.c_str(), attributes);
   SetLastError(error);
   return false;
+}
+
+void MoveReplacing(const std::wstring& from, const std::wstring& to, const std::string& from_name,
+                   const std::string& to_name) {
+  const Entry target = LookAt(to, to_name);
+  auto fail = [&](DWORD error) {
+    if (error == ERROR_PATH_NOT_FOUND && LookAt(from, from_name).exists) Fail(error, to_name);
+    Fail(error, from_name);
+  };
+  // A rename replaces a read-only file on every other system, and the replacement carries the
+  // bit on (CreateReplacement), so the bit of the file replaced does not stop it here.
+  bool cleared = false;
+  const auto deadline = std::chrono::steady_clock::now() + kReplaceRetryTime;
+  for (;;) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+      if (cleared) SetFileAttributesW(to.c_str(), target.attributes);
+      fail(error);
+    }
+    if (error == ERROR_ACCESS_DENIED && !cleared && target.exists && !target.directory &&
+        (target.attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      cleared =
+          SetFileAttributesW(to.c_str(), target.attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0;
+      if (cleared) continue;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (cleared) SetFileAttributesW(to.c_str(), target.attributes);
+      if (target.exists) Fail(error, to_name);
+      fail(error);
+    }
+    std::this_thread::sleep_for(kReplaceRetryInterval);
+  }
 }
 
 std::uint32_t KeptAttributes(std::uint32_t attributes) {

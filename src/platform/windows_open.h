@@ -68,6 +68,12 @@ Handle CreateAfresh(const std::wstring& path, const std::string& name);
 // false with the error set (GetLastError) when it cannot.
 bool DeleteEntry(const std::wstring& path);
 
+// Moves `from` over `to` in one step (MoveFileExW replacing, written through). A program that
+// holds `to` open refuses the move: it is tried again for a second, then is failure 70 naming
+// `to_name`; other failures name `from_name`, or `to_name` for a missing directory of `to`.
+void MoveReplacing(const std::wstring& from, const std::wstring& to, const std::string& from_name,
+                   const std::string& to_name);
+
 // The file attributes a replacement takes over: read-only, hidden, system and archive.
 std::uint32_t KeptAttributes(std::uint32_t attributes);
 // Gives the open file `attributes` (KeptAttributes of them).
