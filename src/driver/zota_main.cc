@@ -1,5 +1,6 @@
 // zota: the program a board runs at log-on and log-off, and the operator runs for statistics.
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,8 @@
 #include "driver/program.h"
 #include "platform/clock.h"
 #include "platform/exit_status.h"
-#include "platform/posix_file_system.h"
 #include "platform/standard_streams.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 
 namespace {
@@ -19,12 +20,12 @@ namespace {
 int Run(const std::vector<std::string>& arguments) {
   // The run's threads end with it, after the file layer that hands them work.
   zota::Threads threads(zota::DefaultWorkerCount());
-  zota::PosixFileSystem files(threads);
+  std::unique_ptr<zota::FileSystem> files = zota::OpenSystemFileSystem(threads);
   zota::SystemClock clock;
   zota::Screen screen;
   auto session = zota::TerminalSession::Open();
   screen.SetDisplay(&session->display());
-  zota::RunContext context{files, screen, session->keyboard(), clock, threads, ""};
+  zota::RunContext context{*files, screen, session->keyboard(), clock, threads, ""};
   context.error_stream = session->error_stream();
   context.interrupt_notice = &session->interrupt_notice();
   int exit_code =

@@ -23,7 +23,8 @@ struct ResolvedName {
   Lookup lookup = Lookup::kFound;
 };
 
-// Looks `native` (from NativeName) up component by component: each as written, else in upper
+// On POSIX (posix_name_resolution.cc), where the file system tells letter cases apart: looks
+// `native` (from NativeName) up component by component: each as written, else in upper
 // case, else in lower case, else (directories always, the last component with kAll) the entry
 // of its directory that equals it ignoring case, the first in natural order of several. The
 // directory part is first tried as written, so a name whose directory exists costs no lookup

@@ -14,7 +14,6 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
-#include "platform/mapped_records.h"
 #include "platform/name_resolution.h"
 #include "platform/posix_append.h"
 #include "platform/posix_attributes.h"
@@ -22,6 +21,7 @@
 #include "platform/posix_io.h"
 #include "platform/posix_listing.h"
 #include "platform/posix_lock.h"
+#include "platform/posix_mapped_records.h"
 #include "platform/posix_open.h"
 #include "platform/posix_writable_file.h"
 
@@ -329,32 +329,6 @@ std::unique_ptr<FileLock> PosixFileSystem::Lock(const std::string& name, LockMod
 std::unique_ptr<FileLock> PosixFileSystem::LockRange(const std::string& name, std::uint64_t first,
                                                      std::uint64_t count, int timeout_ms) {
   return posix::LockBytes(name, first, count, timeout_ms);
-}
-
-namespace {
-
-// The name of a current directory that was deleted under the process, as the kernel still
-// knows it ("/srv/zota (deleted)" gives "/srv/zota"), for the failure that names it.
-std::string DeletedWorkingDirectory() {
-  std::string target(4096, '\0');
-  ssize_t n = readlink("/proc/self/cwd", target.data(), target.size());
-  if (n <= 0) return ".";
-  target.resize(static_cast<std::size_t>(n));
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (target.ends_with(kDeleted)) target.resize(target.size() - kDeleted.size());
-  return target;
-}
-
-}  // namespace
-
-std::string CurrentWorkingDirectory() {
-  std::string path(256, '\0');
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno == ENOENT) throw Failure(kPathNotFound, DeletedWorkingDirectory());
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::strlen(path.c_str()));
-  return path;
 }
 
 }  // namespace zota

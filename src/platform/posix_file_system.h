@@ -53,10 +53,6 @@ class PosixFileSystem : public FileSystem {
   Threads* threads_ = nullptr;
 };
 
-// The absolute path of the process's current directory; Failure 76 naming it when it has been
-// deleted.
-std::string CurrentWorkingDirectory();
-
 }  // namespace zota
 
 #endif  // ZOTA_PLATFORM_POSIX_FILE_SYSTEM_H_

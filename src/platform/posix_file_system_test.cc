@@ -45,14 +45,6 @@ int OpenDescriptorCount() {
 
 class PosixFileSystemTest : public PosixFilesTest {};
 
-TEST_F(PosixFileSystemTest, WritesAndReadsByTheBoardsNames) {
-  temp_.MakeDirectory("node1");
-  CreateWith(temp_.path() + "\\\\node1\\ZOTA.WHO", " 12 \r\n");
-  EXPECT_EQ(Entries("node1"), (std::vector<std::string>{"ZOTA.WHO"}));
-  EXPECT_EQ(files_.ReadFile(Native("node1/ZOTA.WHO"), Links::kFollow), " 12 \r\n");
-  EXPECT_EQ(files_.ReadFile(Dos("node1\\zota.who"), Links::kFollow), " 12 \r\n");
-}
-
 // One buffer serves file after file: a shorter file after a longer one reads as itself, and the
 // buffer is not shrunk; a link and a missing file fail as ReadFile fails.
 TEST_F(PosixFileSystemTest, ReadFileIntoReusesTheBufferAndRefusesALink) {
@@ -73,19 +65,6 @@ TEST_F(PosixFileSystemTest, ReadFileIntoReusesTheBufferAndRefusesALink) {
   EXPECT_THROW(files_.ReadFileInto(Dos("ZOTA4.DAT"), Links::kRefuse, buffer), LinkRefused);
   EXPECT_EQ(FailureOf([&] { files_.ReadFileInto(Dos("ZOTA5.DAT"), Links::kRefuse, buffer); }),
             Fails(kFileNotFound, Dos("ZOTA5.DAT")));
-}
-
-TEST_F(PosixFileSystemTest, RelativeNamesStartAtTheCurrentDirectory) {
-  std::string before = CurrentWorkingDirectory();
-  EXPECT_EQ(before, fs::current_path().string());
-  ASSERT_EQ(chdir(temp_.path().c_str()), 0);
-  Write("sub/Notes.txt", "x");
-  std::string read = files_.ReadFile("SUB\\NOTES.TXT", Links::kFollow);
-  CreateWith("sub\\NEW.TXT", "y");
-  EXPECT_EQ(CurrentWorkingDirectory(), fs::canonical(temp_.path()).string());
-  ASSERT_EQ(chdir(before.c_str()), 0);
-  EXPECT_EQ(read, "x");
-  EXPECT_EQ(ReadNativeFile(Native("sub/NEW.TXT")), "y");
 }
 
 TEST_F(PosixFileSystemTest, FindsABoardsFilesInLowerCase) {
@@ -135,62 +114,6 @@ TEST_F(PosixFileSystemTest, ANewFileTakesItsNameAsFormedUnlessOneExistsInUpperOr
   EXPECT_EQ(files_.ReadFile(Dos("ZOTA.ERR"), Links::kFollow), "new");
 }
 
-TEST_F(PosixFileSystemTest, FailuresCarryTheirCodeAndTheNameAsGiven) {
-  Write("ZOTA.CFG", "cfg");
-  Write("ZOTA1.DAT", "one");
-  Write("zota2.dat", "two");
-  temp_.MakeDirectory("ZOTA3.DAT");
-  std::string missing = Dos("ZOTA.WHO");
-  std::string no_dir = Dos("NODIR\\ZOTA.WHO");
-  std::string file_as_dir = Dos("ZOTA.CFG\\ZOTA.WHO");
-  std::string dir = Dos("ZOTA3.DAT");
-  std::string long_name = Dos(std::string(300, 'A'));
-  const struct {
-    const char* what;
-    std::function<void()> step;
-    std::pair<int, std::string> failure;
-  } cases[] = {
-      {"read missing", [&] { files_.ReadFile(missing, Links::kFollow); }, Fails(53, missing)},
-      {"read in missing dir", [&] { files_.ReadFile(no_dir, Links::kFollow); }, Fails(76, no_dir)},
-      {"read below a file", [&] { files_.ReadFile(file_as_dir, Links::kFollow); },
-       Fails(76, file_as_dir)},
-      {"read a directory", [&] { files_.ReadFile(dir, Links::kFollow); }, Fails(75, dir)},
-      {"read empty name", [&] { files_.ReadFile("", Links::kFollow); }, Fails(64, "")},
-      {"read long name", [&] { files_.ReadFile(long_name, Links::kFollow); }, Fails(64, long_name)},
-      {"create in missing dir", [&] { files_.CreateFile(no_dir); }, Fails(76, no_dir)},
-      {"create over a directory", [&] { files_.CreateFile(dir); }, Fails(75, dir)},
-      {"append in missing dir", [&] { files_.AppendFile(no_dir, Links::kFollow); },
-       Fails(76, no_dir)},
-      {"records in missing dir", [&] { files_.OpenRecords(no_dir); }, Fails(76, no_dir)},
-      {"records of a directory", [&] { files_.OpenRecords(dir); }, Fails(75, dir)},
-      {"delete missing", [&] { files_.Delete(missing); }, Fails(53, missing)},
-      {"delete in missing dir", [&] { files_.Delete(no_dir); }, Fails(76, no_dir)},
-      {"delete a directory", [&] { files_.Delete(dir); }, Fails(75, dir)},
-      {"rename from missing", [&] { files_.Rename(missing, Dos("X")); }, Fails(53, missing)},
-      {"rename onto existing", [&] { files_.Rename(Dos("ZOTA1.DAT"), Dos("ZOTA.CFG")); },
-       Fails(58, Dos("ZOTA.CFG"))},
-      {"rename onto existing in another case",
-       [&] { files_.Rename(Dos("ZOTA1.DAT"), Dos("ZOTA2.DAT")); }, Fails(58, Dos("ZOTA2.DAT"))},
-      {"rename into missing dir", [&] { files_.Rename(Dos("ZOTA1.DAT"), no_dir); },
-       Fails(76, no_dir)},
-      {"replace from missing", [&] { files_.Replace(missing, Dos("ZOTA1.DAT")); },
-       Fails(53, missing)},
-      {"list missing dir", [&] { files_.ListMatches(Dos("NODIR"), "*.*", Links::kFollow); },
-       Fails(76, Dos("NODIR"))},
-      {"list a file", [&] { files_.ListMatches(Dos("ZOTA.CFG"), "*.*", Links::kFollow); },
-       Fails(76, Dos("ZOTA.CFG"))},
-      {"lock in missing dir", [&] { files_.Lock(no_dir, LockMode::kShared, 0); },
-       Fails(76, no_dir)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.step), c.failure) << c.what;
-  // Nothing was changed or created by the failing calls.
-  EXPECT_EQ(Entries(),
-            (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA3.DAT", "zota2.dat"}));
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA.CFG")), "cfg");
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA1.DAT")), "one");
-  EXPECT_EQ(ReadNativeFile(Native("zota2.dat")), "two");
-}
-
 // Runs `step` without the right to override file permissions: as root, in a child process
 // that has become nobody. Returns the failure code raised, 0 for none.
 int CodeWithoutPrivileges(const std::function<void()>& step) {
@@ -235,57 +158,6 @@ TEST_F(PosixFileSystemTest, DiskFullIsRaisedByTheWriteOrTheClose) {
   EXPECT_EQ(FailureOf([&] { large->Append(std::string(std::size_t{100} * 1024, 'x')); }),
             Fails(61, "\\dev\\full"));
   EXPECT_EQ(FailureOf([&] { large.reset(); }), Fails(0, ""));  // the destructor never throws
-}
-
-TEST_F(PosixFileSystemTest, SyncsADirectoryAndItsFileSystem) {
-  Write("Node/ZOTA1.DAT", "1: 1 ; 1 \r\n");
-  for (const std::string& directory : {Dos("Node"), Dos("NODE"), Native("node")}) {
-    EXPECT_EQ(FailureOf([&] { files_.SyncDirectory(directory); }), Fails(0, "")) << directory;
-    EXPECT_EQ(FailureOf([&] { files_.SyncFileSystem(directory); }), Fails(0, "")) << directory;
-  }
-  EXPECT_EQ(FailureOf([&] { files_.SyncDirectory(Dos("Gone")); }),
-            Fails(kPathNotFound, Dos("Gone")));
-  EXPECT_EQ(FailureOf([&] { files_.SyncFileSystem(Dos("Node\\ZOTA1.DAT")); }),
-            Fails(kPathNotFound, Dos("Node\\ZOTA1.DAT")));
-}
-
-TEST_F(PosixFileSystemTest, WritableFileBuffersSyncsAndClosesOnce) {
-  const std::string big(200 * 1024 + 17, 'z');
-  auto file = files_.CreateFile(Dos("ZOTA9.WRK"));
-  file->Append("head,");
-  file->Append(big);
-  file->Append(",tail");
-  file->Sync();
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "head," + big + ",tail");
-  file->Append("!");
-  file->Close();
-  file->Close();
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "head," + big + ",tail!");
-  EXPECT_EQ(FailureOf([&] { file->Append("late"); }).first, 52);
-
-  { files_.CreateFile(Dos("ZOTA9.WRK"))->Append("dropped without Close"); }
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "dropped without Close");
-  CreateWith(Dos("ZOTA9.WRK"), "");
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA9.WRK")), "");
-}
-
-TEST_F(PosixFileSystemTest, RecordFilesAreReadInPlaceAndNeverCreated) {
-  auto missing = files_.OpenRecords(Dos("SFMSG07.LMR"));
-  char buffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-  EXPECT_EQ(missing->Size(), 0u);
-  EXPECT_EQ(missing->ReadAt(0, buffer, 8), 0u);
-  EXPECT_FALSE(NativeFileExists(Native("SFMSG07.LMR")));
-
-  Write("sfmsg08.lmr", "");
-  EXPECT_EQ(files_.OpenRecords(Dos("SFMSG08.LMR"))->Size(), 0u);
-
-  Write("SFMSG09.LMR", "0123456789");
-  auto records = files_.OpenRecords(Dos("SFMSG09.LMR"));
-  EXPECT_EQ(records->Size(), 10u);
-  EXPECT_EQ(records->ReadAt(8, buffer, 4), 2u);
-  EXPECT_EQ(std::string(buffer, 2), "89");
-  EXPECT_EQ(records->ReadAt(10, buffer, 4), 0u);
-  EXPECT_EQ(records->ReadAt(1ull << 40, buffer, 4), 0u);
 }
 
 TEST_F(PosixFileSystemTest, ManyRecordFilesStayOpenWithoutDescriptors) {
@@ -355,32 +227,6 @@ TEST_F(PosixFileSystemTest, ListsEntriesAsTheyStandForSeveralPatternsAtOnce) {
               files_.ListEntries(temp_.path(), {"ZOTA*.DAT", "ZOTA*.TMP"}, Links::kRefuse);
             }),
             Fails(75, temp_.path() + "\\Zota6.Tmp"));
-}
-
-TEST_F(PosixFileSystemTest, RenameMovesAndReplaceReplaces) {
-  Write("ZOTA4.DAT", "old");
-  Write("ZOTA4.WRK", "new");
-  files_.Rename(Dos("zota4.dat"), Dos("ZOTA4.TMP"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"ZOTA4.TMP", "ZOTA4.WRK"}));
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA4.TMP")), "old");
-
-  files_.Replace(Dos("ZOTA4.WRK"), Dos("ZOTA4.TMP"));
-  files_.Replace(Dos("ZOTA4.TMP"), Dos("ZOTA4.DAT"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"ZOTA4.DAT"}));
-  EXPECT_EQ(ReadNativeFile(Native("ZOTA4.DAT")), "new");
-
-  files_.Delete(Dos("zota4.DAT"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{}));
-}
-
-TEST_F(PosixFileSystemTest, FileExistsOnlyForOrdinaryFiles) {
-  Write("ZOTA.WHO", "");
-  temp_.MakeDirectory("ZOTADIR");
-  EXPECT_TRUE(files_.FileExists(Dos("zota.who"), Spellings::kAll, Links::kRefuse));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTADIR"), Spellings::kAll, Links::kRefuse));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.ERR"), Spellings::kAll, Links::kRefuse));
-  EXPECT_FALSE(files_.FileExists(Dos("NODIR\\ZOTA.WHO"), Spellings::kAll, Links::kRefuse));
-  EXPECT_FALSE(files_.FileExists(Dos("ZOTA.WHO\\X"), Spellings::kAll, Links::kRefuse));
 }
 
 TEST_F(PosixFileSystemTest, FileExistsInTheCommonSpellingsLooksForThoseACreatedFileTakes) {

@@ -6,8 +6,8 @@
 // run's thread, in the run's order; a worker only works on what the run's thread handed it
 // (content already read, pointers already taken from a file) and hands back what came of it.
 // Two things rest on that. The guard against bus errors of mapped reads
-// (platform/mapped_records.cc) keeps the copy in progress in one process-wide slot, as a signal
-// handler can reach nothing else, so a second thread reading a mapped file would take the
+// (platform/posix_mapped_records.cc) keeps the copy in progress in one process-wide slot, as a
+// signal handler can reach nothing else, so a second thread reading a mapped file would take the
 // first one's guard. And the fault and power-cut sweeps fail or kill a run at its k-th file
 // call, which is the same call in every run only while the calls come in one order, whatever
 // the workers do. The counting file layer of the tests (testing/counting_file_system.h) fails

@@ -9,6 +9,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
+#include "platform/system_file_system.h"
 #include "report/archive.h"
 #include "report/bulletin.h"
 #include "report/csv_report.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr std::string_view kVersion = "zota-report " ZOTA_VERSION "\n";
 
 std::string FromDirectory(const std::string& directory, const std::string& name) {
-  if (name.starts_with('/')) return name;
+  if (IsAbsolutePath(name)) return name;
   return directory + "/" + name;
 }
 

@@ -1,5 +1,6 @@
 // zota-report: the period's figures as a bulletin for callers, a web page, CSV or JSON.
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/posix_errors.h"
-#include "platform/posix_file_system.h"
 #include "platform/standard_streams.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 #include "report/report_program.h"
 
@@ -17,10 +18,10 @@ int main(int argc, char** argv) {
   zota::PrepareStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   zota::Threads threads(zota::DefaultWorkerCount());
-  zota::PosixFileSystem files(threads);
+  std::unique_ptr<zota::FileSystem> files = zota::OpenSystemFileSystem(threads);
   zota::SystemClock clock;
   zota::ReportResult result =
-      zota::RunReport(files, clock, threads, zota::CurrentWorkingDirectory(), arguments);
+      zota::RunReport(*files, clock, threads, zota::CurrentWorkingDirectory(), arguments);
   if (!zota::WriteStandardOutput(result.standard_output)) {
     const zota::Failure failure(zota::FailureCodeForErrno(errno), "standard output");
     zota::WriteStandardError(zota::ErrorMessageLine(failure.ReportLine()));

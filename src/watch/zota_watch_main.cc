@@ -1,9 +1,8 @@
 // zota-watch: keeps the tallies up to date from the Linux side, for boards that cannot run
 // zota at log-off.
-#include <unistd.h>
 
-#include <cerrno>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,8 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
-#include "platform/posix_errors.h"
-#include "platform/posix_file_system.h"
 #include "platform/standard_streams.h"
+#include "platform/system_file_system.h"
 #include "platform/threads.h"
 #include "watch/watch_options.h"
 #include "watch/watcher.h"
@@ -35,13 +33,14 @@ int main(int argc, char** argv) {
     std::cout << "zota-watch " ZOTA_VERSION "\n";
     return zota::kExitDone;
   }
-  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
-    zota::Failure failure(zota::FailureCodeForErrno(errno), options.directory);
+  try {
+    if (!options.directory.empty()) zota::ChangeDirectory(options.directory);
+  } catch (const zota::Failure& failure) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return zota::kExitFailed;
   }
   zota::Threads threads(zota::DefaultWorkerCount());
-  zota::PosixFileSystem files(threads);
+  std::unique_ptr<zota::FileSystem> files = zota::OpenSystemFileSystem(threads);
   zota::SystemClock clock;
   zota::Screen screen;  // never shown: nothing of the watcher's goes to a screen
   zota::NoKeyboard keyboard;
@@ -52,6 +51,6 @@ int main(int argc, char** argv) {
     std::cerr << "zota-watch: " << failure.ReportLine() << '\n';
     return zota::kExitFailed;
   }
-  zota::RunContext context{files, screen, keyboard, clock, threads, caller_directory};
+  zota::RunContext context{*files, screen, keyboard, clock, threads, caller_directory};
   return zota::RunWatcher(context, options, std::cout, std::cerr);
 }

@@ -1,4 +1,4 @@
-#include "platform/mapped_records.h"
+#include "platform/posix_mapped_records.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

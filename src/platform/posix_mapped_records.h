@@ -1,6 +1,6 @@
 // A record file read in place through a mapping, which its owner may shorten meanwhile.
-#ifndef ZOTA_PLATFORM_MAPPED_RECORDS_H_
-#define ZOTA_PLATFORM_MAPPED_RECORDS_H_
+#ifndef ZOTA_PLATFORM_POSIX_MAPPED_RECORDS_H_
+#define ZOTA_PLATFORM_POSIX_MAPPED_RECORDS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -48,4 +48,4 @@ class MappedRecords : public RecordSource {
 
 }  // namespace zota
 
-#endif  // ZOTA_PLATFORM_MAPPED_RECORDS_H_
+#endif  // ZOTA_PLATFORM_POSIX_MAPPED_RECORDS_H_
