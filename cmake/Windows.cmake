@@ -36,11 +36,13 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # it is not there yet.
 set(ZOTA_SQLITE_VERSION 3.40.1)
 if(DEFINED ENV{XDG_CACHE_HOME})
-  set(zota_cache $ENV{XDG_CACHE_HOME})
+  set(zota_cache $ENV{XDG_CACHE_HOME}/zota)
+elseif(DEFINED ENV{HOME})
+  set(zota_cache $ENV{HOME}/.cache/zota)
 else()
-  set(zota_cache $ENV{HOME}/.cache)
+  set(zota_cache ${CMAKE_BINARY_DIR})
 endif()
-set(ZOTA_SQLITE_AMALGAMATION ${zota_cache}/zota/sqlite-${ZOTA_SQLITE_VERSION}
+set(ZOTA_SQLITE_AMALGAMATION ${zota_cache}/sqlite-${ZOTA_SQLITE_VERSION}
     CACHE PATH "Directory of SQLite ${ZOTA_SQLITE_VERSION}'s sqlite3.c and sqlite3.h (Windows)")
 if(NOT EXISTS ${ZOTA_SQLITE_AMALGAMATION}/sqlite3.c)
   message(STATUS "Making SQLite's single-file source in ${ZOTA_SQLITE_AMALGAMATION}")
