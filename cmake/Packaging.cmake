@@ -1,5 +1,6 @@
 # What the programs install beside their own install() rules, and the Debian package made from
-# all of it by `cpack -G DEB` in the build directory.
+# all of it by `cpack -G DEB` in the build directory (on Windows builds, the ZIP of
+# cmake/WindowsPackaging.cmake instead).
 #
 # The package holds whatever the install rules install, so a new program comes into it with its
 # own install(TARGETS) line and its manual page at the top of the source tree. Its Debian form
@@ -17,7 +18,9 @@ foreach(page ${zota_man_pages})
   get_filename_component(name ${page} NAME)
   string(REGEX MATCH "[1-8]$" section ${name})
   list(APPEND zota_made_man_pages ${zota_man_dir}/${name})
-  install(FILES ${zota_man_dir}/${name} DESTINATION share/man/man${section})
+  if(NOT WIN32)
+    install(FILES ${zota_man_dir}/${name} DESTINATION share/man/man${section})
+  endif()
 endforeach()
 add_custom_target(zota_man_pages ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zota_man_dir}
@@ -26,6 +29,11 @@ add_custom_target(zota_man_pages ALL
   BYPRODUCTS ${zota_made_man_pages}
   COMMENT "Dating the manual pages"
   VERBATIM)
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
 
 install(FILES README.md sample/ZOTA.CFG DESTINATION share/doc/zota)
 install(FILES docs/store.md docs/testing.md docs/performance.md DESTINATION share/doc/zota/docs)

@@ -2,6 +2,7 @@
 // build lacks, on a machine that has it all it asks nothing of apt (so it works offline), and
 // where apt cannot help it names what is missing. Run here against stand-ins for dpkg-query,
 // apt-get, id and sudo, so that the machine's own packages are never touched.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -24,17 +25,32 @@ const std::vector<std::string> kBuildSet = {
 const std::string kApt = "-qq -o DPkg::Lock::Timeout=300 ";
 
 // A machine as install-deps sees it: the packages installed, whether apt can reach the archive,
-// who runs it and whether sudo is there. Its PATH holds the stand-ins and the few real tools the
-// script needs besides.
+// who runs it and whether sudo is there, and whether apt already has the i386 architecture and
+// a deb-src line (which --ci needs). Its PATH holds the stand-ins and the few real tools the
+// script needs besides; apt's sources lie in the machine's own directory.
 class FakeMachine {
  public:
-  FakeMachine(const std::vector<std::string>& installed, bool online, bool root, bool sudo) {
+  FakeMachine(const std::vector<std::string>& installed, bool online, bool root, bool sudo,
+              bool apt_ready = true) {
     std::string list;
     for (const std::string& package : installed) list += package + "\n";
     WriteNativeFile(state_ + "/installed", list);
     WriteNativeFile(state_ + "/apt.log", "");
+    WriteNativeFile(state_ + "/architectures", apt_ready ? "i386\n" : "");
+    WriteNativeFile(sources_ + "/debian.sources",
+                    "Types: deb\nURIs: http://archive.invalid/debian\nSuites: bookworm "
+                    "bookworm-updates\nComponents: main\nSigned-By: /keys/debian.gpg\n");
+    if (apt_ready)
+      WriteNativeFile(sources_ + "/src.list", "deb-src http://a.invalid bookworm main\n");
     const std::string installed_list = ShellQuote(state_ + "/installed");
     const std::string apt_log = ShellQuote(state_ + "/apt.log");
+    Stub("dpkg", "case $1 in\n  --print-foreign-architectures) cat " +
+                     ShellQuote(state_ + "/architectures") +
+                     " ;;\n  --add-architecture) echo \"$2\" >>" +
+                     ShellQuote(state_ + "/architectures") + "; echo \"dpkg $*\" >>" + apt_log +
+                     " ;;\nesac\n");
+    Stub("apt-config",
+         "echo \"source_list='/nonexistent/sources.list' source_parts='" + sources_ + "/'\"\n");
     // The last argument is the package asked about.
     Stub("dpkg-query",
          "for p; do :; done\nwhile read -r q; do\n"
@@ -51,7 +67,7 @@ class FakeMachine {
          "echo \"$DEBIAN_FRONTEND $*\" >>" + apt_log + "\n" + (online ? online_apt : offline_apt));
     Stub("id", root ? "echo 0\n" : "echo 1000\n");
     if (sudo) Stub("sudo", "echo sudo >>" + apt_log + "\nexec \"$@\"\n");
-    for (const char* tool : {"env", "mktemp", "rm", "cat"}) {
+    for (const char* tool : {"env", "mktemp", "rm", "cat", "tr", "grep", "awk", "tee"}) {
       std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / tool, bin_ + "/" + tool);
     }
   }
@@ -63,6 +79,7 @@ class FakeMachine {
     return RunBinary(run);
   }
   std::string AptLog() const { return ReadNativeFile(state_ + "/apt.log"); }
+  std::string SourcesDirectory() const { return sources_; }
 
  private:
   void Stub(const std::string& name, const std::string& body) const {
@@ -74,6 +91,7 @@ class FakeMachine {
   TempDir temp_;
   std::string bin_ = temp_.MakeDirectory("bin");
   std::string state_ = temp_.MakeDirectory("state");
+  std::string sources_ = temp_.MakeDirectory("sources.list.d");
 };
 
 std::vector<std::string> Without(std::vector<std::string> packages, const std::string& gone) {
@@ -85,10 +103,33 @@ TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
   ZOTA_LINUX_ONLY("tools/install-deps is a bash script for Debian's apt-get");
   const std::vector<std::string> no_json = Without(kBuildSet, "nlohmann-json3-dev");
   std::vector<std::string> ci_set = kBuildSet;
-  for (const char* package :
-       {"tmux", "chromium", "dosbox", "e2fsprogs", "util-linux", "mount", "strace", "sqlite3",
-        "git", "clang", "libclang-rt-14-dev", "clang-format", "clang-tidy", "dpkg-dev", "file",
-        "lintian", "man-db"}) {
+  for (const char* package : {"tmux",
+                              "chromium",
+                              "dosbox",
+                              "e2fsprogs",
+                              "util-linux",
+                              "mount",
+                              "strace",
+                              "sqlite3",
+                              "git",
+                              "clang",
+                              "libclang-rt-14-dev",
+                              "clang-format",
+                              "clang-tidy",
+                              "dpkg-dev",
+                              "file",
+                              "lintian",
+                              "man-db",
+                              "g++-mingw-w64-x86-64-posix",
+                              "g++-mingw-w64-i686-posix",
+                              "wine",
+                              "wine64",
+                              "wine32:i386",
+                              "googletest",
+                              "tcl",
+                              "zip",
+                              "unzip",
+                              "groff-base"}) {
     ci_set.push_back(package);
   }
   const std::string offline_end =
@@ -179,6 +220,31 @@ TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
     EXPECT_EQ(result.err, c.expected.err);
     EXPECT_EQ(machine.AptLog(), c.apt_log);
   }
+}
+
+// --ci needs wine32 from the i386 architecture and SQLite's source package: on a machine whose
+// apt has neither, it adds both (the source line for the archive the machine already uses) and
+// updates, even with every package there.
+TEST(InstallDepsTest, CiAddsTheI386ArchitectureAndASourceLine) {
+  const FakeMachine machine(kBuildSet, true, true, true, false);
+  const BinaryResult result = machine.Run({"--ci"});
+  const std::string sources = machine.SourcesDirectory() + "/zota-deb-src.sources";
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_THAT(result.out, testing::StartsWith("install-deps: adding the i386 architecture\n"
+                                              "install-deps: adding " +
+                                              sources + "\ninstall-deps: installing tmux "));
+  EXPECT_THAT(machine.AptLog(),
+              testing::StartsWith("dpkg --add-architecture i386\nnoninteractive " + kApt +
+                                  "update\nnoninteractive " + kApt + "-y install tmux "));
+  EXPECT_EQ(ReadNativeFile(sources),
+            "Types: deb-src\nURIs: http://archive.invalid/debian\nSuites: bookworm\n"
+            "Components: main\nSigned-By: /keys/debian.gpg\n");
+
+  // Once both are there, nothing more is asked of apt.
+  EXPECT_EQ(machine.Run({"--ci"}).exit_code, 0);
+  EXPECT_EQ(machine.AptLog().find("update", machine.AptLog().find("update") + 1),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The SQLite calls zota-report makes, all in this file pair: a database opened, transactions,
 // statements run and their rows read, and SQLite's results turned into failures naming the file.
-// Nothing else includes sqlite3.h, so that every build links the same few calls.
+// Nothing else in the programs includes sqlite3.h, so that every build links the same few calls.
 #ifndef ZOTA_REPORT_SQLITE_DATABASE_H_
 #define ZOTA_REPORT_SQLITE_DATABASE_H_
 
