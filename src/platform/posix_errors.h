@@ -4,11 +4,9 @@
 
 #include <string>
 
+#include "platform/errno_failure.h"
+
 namespace zota {
-
-// The failure code for an errno value.
-int FailureCodeForErrno(int error);
-
 namespace posix {
 
 // Raises the Failure for `error`, naming `name` as the caller gave it.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/errno_failure.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
-#include "platform/posix_errors.h"
 #include "platform/standard_streams.h"
 #include "platform/system_file_system.h"
 #include "platform/threads.h"
