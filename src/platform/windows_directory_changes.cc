@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -86,12 +87,51 @@ bool IsMissing(DWORD error) {
   }
 }
 
+// Which directory a handle or a path is: a directory renamed away and another made in its
+// place have the same path but not the same identity.
+struct Identity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// How often Wait looks whether the watched directories are still where ZOTA.CFG names them:
+// the system tells changes in a directory, not its own removal or renaming.
+constexpr DWORD kLookMs = 1000;
+
 struct Watch {
+  std::wstring path;
+  Identity identity;
+  bool vanished = false;  // found no longer there by Wait: gone at the next Read
   HANDLE directory = INVALID_HANDLE_VALUE;
   OVERLAPPED overlapped{};
   std::unique_ptr<DWORD[]> buffer{new DWORD[kBufferBytes / sizeof(DWORD)]};
   bool pending = false;  // a read is under way: its buffer belongs to the system
 };
+
+// False when the directory is removed (it lasts, pending its removal, until the watch lets it
+// go), or its path is no longer the directory watched.
+bool StillThere(const Watch& watch) {
+  FILE_STANDARD_INFO standard;
+  if (GetFileInformationByHandleEx(watch.directory, FileStandardInfo, &standard,
+                                   sizeof standard) &&
+      standard.DeletePending) {
+    return false;
+  }
+  HANDLE handle = CreateFileW(watch.path.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool same = GetFileInformationByHandle(handle, &info) && IdentityOf(info) == watch.identity;
+  CloseHandle(handle);
+  return same;
+}
 
 }  // namespace
 
@@ -159,6 +199,8 @@ int DirectoryChanges::Add(const std::string& directory) {
     return -1;
   }
   auto watch = std::make_unique<Watch>();
+  watch->path = path;
+  watch->identity = IdentityOf(info);
   watch->directory = handle;
   watch->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (watch->overlapped.hEvent == nullptr) {
@@ -193,6 +235,10 @@ void DirectoryChanges::Read(
   // Told after every watch is read, for `seen` may remove a watch.
   std::vector<Change> changes;
   for (auto& [number, watch] : system_->watches) {
+    if (watch->vanished) {
+      changes.push_back({number, ChangeKind::kGone, ""});
+      continue;
+    }
     if (!watch->pending) continue;
     DWORD bytes = 0;
     if (!GetOverlappedResult(watch->directory, &watch->overlapped, &bytes, FALSE)) {
@@ -236,11 +282,29 @@ void DirectoryChanges::Read(
 void DirectoryChanges::Wait(WatchSignals& signals, int timeout_ms) {
   std::vector<HANDLE> events;
   for (auto& [number, watch] : system_->watches) {
-    if (watch->pending) events.push_back(watch->overlapped.hEvent);
+    if (watch->pending && !watch->vanished) events.push_back(watch->overlapped.hEvent);
   }
   events.push_back(static_cast<HANDLE>(signals.system().event));
-  WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE,
-                         timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
+  while (true) {
+    DWORD wait = kLookMs;
+    if (timeout_ms >= 0) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= end) return;
+      wait = static_cast<DWORD>(std::min<ULONGLONG>(end - now, kLookMs));
+    }
+    if (WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, wait) !=
+        WAIT_TIMEOUT) {
+      return;
+    }
+    bool vanished = false;
+    for (auto& [number, watch] : system_->watches) {
+      if (!watch->vanished && !StillThere(*watch)) {
+        watch->vanished = vanished = true;
+      }
+    }
+    if (vanished) return;
+  }
 }
 
 }  // namespace zota
