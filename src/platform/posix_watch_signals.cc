@@ -24,6 +24,11 @@ sigset_t WatchedSignals() {
 
 }  // namespace
 
+std::string_view WatchSignalsHelp() {
+  return "SIGTERM and SIGINT end it after the catch-up in progress or pending; SIGHUP\n"
+         "reads ZOTA.CFG again.\n";
+}
+
 WatchSignals::WatchSignals() : system_(std::make_unique<System>()) {
   sigset_t set = WatchedSignals();
   if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) throw Failure(FailureCodeForErrno(errno));

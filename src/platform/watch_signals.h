@@ -7,6 +7,7 @@
 #define ZOTA_PLATFORM_WATCH_SIGNALS_H_
 
 #include <memory>
+#include <string_view>
 
 namespace zota {
 
@@ -14,6 +15,9 @@ struct SignalsSeen {
   bool stop = false;    // SIGTERM or SIGINT; Ctrl-C, Ctrl-Break or a console closing
   bool reload = false;  // SIGHUP
 };
+
+// The lines of zota-watch's --help that say what these signals do here.
+std::string_view WatchSignalsHelp();
 
 class WatchSignals {
  public:

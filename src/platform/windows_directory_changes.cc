@@ -1,5 +1,3 @@
-#include "platform/directory_changes.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_changes.h"
 #include "platform/failure.h"
 #include "platform/windows_watch_calls.h"
 #include "platform/windows_watch_signals.h"
@@ -49,8 +48,8 @@ std::string ErrorText(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string said = length > 0 ? Narrow(text, static_cast<int>(length)) : "";
   if (text != nullptr) LocalFree(text);
-  while (!said.empty() && (said.back() == '\r' || said.back() == '\n' || said.back() == ' ' ||
-                           said.back() == '.')) {
+  while (!said.empty() &&
+         (said.back() == '\r' || said.back() == '\n' || said.back() == ' ' || said.back() == '.')) {
     said.pop_back();
   }
   return (said.empty() ? "error" : said + ", error") + " " + std::to_string(error);
@@ -118,14 +117,13 @@ struct Watch {
 // go), or its path is no longer the directory watched.
 bool StillThere(const Watch& watch) {
   FILE_STANDARD_INFO standard;
-  if (GetFileInformationByHandleEx(watch.directory, FileStandardInfo, &standard,
-                                   sizeof standard) &&
+  if (GetFileInformationByHandleEx(watch.directory, FileStandardInfo, &standard, sizeof standard) &&
       standard.DeletePending) {
     return false;
   }
-  HANDLE handle = CreateFileW(watch.path.c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileW(watch.path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool same = GetFileInformationByHandle(handle, &info) && IdentityOf(info) == watch.identity;
@@ -137,10 +135,9 @@ bool StillThere(const Watch& watch) {
 
 WatchCalls::WatchCalls()
     : open_directory([](const wchar_t* path) -> void* {
-        return CreateFileW(path, FILE_LIST_DIRECTORY,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                           nullptr);
+        return CreateFileW(
+            path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
       }),
       read_changes([](void* directory, void* buffer, unsigned long bytes, void* overlapped) {
         return ReadDirectoryChangesW(directory, buffer, bytes, FALSE, kNotifyFilter, nullptr,
@@ -156,8 +153,8 @@ struct DirectoryChanges::System {
   // Starts the next read; false when the system refused it (GetLastError says why).
   bool Start(Watch& watch) {
     ResetEvent(watch.overlapped.hEvent);
-    watch.pending = calls.read_changes(watch.directory, watch.buffer.get(), kBufferBytes,
-                                       &watch.overlapped);
+    watch.pending =
+        calls.read_changes(watch.directory, watch.buffer.get(), kBufferBytes, &watch.overlapped);
     return watch.pending;
   }
   void Close(Watch& watch) {

@@ -1,10 +1,10 @@
-#include "platform/positioned_file.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/positioned_file.h"
 
 namespace zota {
 

@@ -1,11 +1,11 @@
-#include "platform/watch_signals.h"
+#include "platform/windows_watch_signals.h"
 
 #include <windows.h>
 
 #include <atomic>
 
 #include "platform/failure.h"
-#include "platform/windows_watch_signals.h"
+#include "platform/watch_signals.h"
 
 namespace zota {
 
@@ -27,6 +27,12 @@ Stops& TheStops() {
 BOOL WINAPI OnConsoleControl(DWORD type) { return DeliverConsoleControl(type) ? TRUE : FALSE; }
 
 }  // namespace
+
+std::string_view WatchSignalsHelp() {
+  return "Ctrl-C and Ctrl-Break end it after the catch-up in progress or pending, and so\n"
+         "does closing its console window, a log-off or a shut-down, within the few\n"
+         "seconds Windows allows. ZOTA.CFG is read again when it is started again.\n";
+}
 
 bool DeliverConsoleControl(unsigned long type) {
   Stops& stops = TheStops();

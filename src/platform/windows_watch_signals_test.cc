@@ -1,13 +1,12 @@
-#include "platform/watch_signals.h"
-
-#include <windows.h>
+#include "platform/windows_watch_signals.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 
 #include "platform/directory_changes.h"
-#include "platform/windows_watch_signals.h"
+#include "platform/watch_signals.h"
 
 namespace zota {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/zeroed_memory.h"
-
 #include <windows.h>
 
 #include <new>
 #include <utility>
+
+#include "platform/zeroed_memory.h"
 
 namespace zota {
 

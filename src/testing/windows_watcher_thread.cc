@@ -1,8 +1,7 @@
-#include "testing/watcher_thread.h"
-
 #include <windows.h>
 
 #include "platform/windows_watch_signals.h"
+#include "testing/watcher_thread.h"
 
 namespace zota {
 

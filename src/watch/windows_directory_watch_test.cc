@@ -1,8 +1,7 @@
 // The watch on Windows: what ReadDirectoryChangesW tells of the board's doings, an overflow,
 // a directory removed, and its refusals.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <filesystem>
@@ -128,8 +127,8 @@ TEST(WindowsDirectoryWatchTest, TellsARefusalFromAMissingDirectory) {
   } cases[] = {
       {true, ERROR_ACCESS_DENIED,
        "cannot watch " + lmr + ": Permission denied: this user may not read it", ""},
-      {false, ERROR_INVALID_FUNCTION, "cannot watch " + lmr + ": ReadDirectoryChangesW refused: ",
-       ", error 1"},
+      {false, ERROR_INVALID_FUNCTION,
+       "cannot watch " + lmr + ": ReadDirectoryChangesW refused: ", ", error 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
