@@ -53,12 +53,13 @@ WatchRefused InotifyRefusal(int error, const std::string& directory) {
 WatchCalls::WatchCalls() : init(inotify_init1), add_watch(inotify_add_watch) {}
 
 struct DirectoryChanges::System {
+  explicit System(const WatchCalls* given) : calls(given != nullptr ? *given : WatchCalls()) {}
   WatchCalls calls;
   int fd = -1;
 };
 
 DirectoryChanges::DirectoryChanges(const WatchCalls* calls)
-    : system_(std::make_unique<System>(calls != nullptr ? *calls : WatchCalls())) {
+    : system_(std::make_unique<System>(calls)) {
   system_->fd = system_->calls.init(IN_NONBLOCK | IN_CLOEXEC);
   if (system_->fd < 0) throw InotifyRefusal(errno, "");
 }
