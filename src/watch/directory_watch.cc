@@ -1,29 +1,15 @@
 #include "watch/directory_watch.h"
 
-#include <errno.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "host/host_file.h"
 #include "platform/failure.h"
-#include "platform/name_resolution.h"
-#include "platform/posix_errors.h"
 
 namespace zota {
 
 namespace {
-
-// Written in place, replaced by a rename, created, truncated or removed; and the directory
-// itself going away.
-constexpr std::uint32_t kWatchMask = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                     IN_ONLYDIR;
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -33,31 +19,7 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
-// What stands after "cannot watch DIR: " or "cannot start inotify: ". The limits are named as
-// sysctl knows them, for they are what the sysop raises.
-std::string RefusalReason(int error, bool watch) {
-  if (watch && error == ENOSPC) {
-    return "no inotify watch is left for this user (raise fs.inotify.max_user_watches)";
-  }
-  if (watch && error == ENOMEM) {
-    return "the kernel refused another inotify watch (out of memory, or "
-           "fs.inotify.max_user_watches reached)";
-  }
-  if (!watch && error == EMFILE) {
-    return "no inotify instance is left for this user (raise fs.inotify.max_user_instances)";
-  }
-  if (watch && error == EACCES) return "Permission denied: this user may not read it";
-  return std::string(FailureText(FailureCodeForErrno(error)));
-}
-
 }  // namespace
-
-InotifyCalls::InotifyCalls() : init(inotify_init1), add_watch(inotify_add_watch) {}
-
-InotifyRefused::InotifyRefused(int error, const std::string& directory)
-    : Failure(FailureCodeForErrno(error), directory.empty() ? "inotify" : directory),
-      line_((directory.empty() ? "cannot start inotify: " : "cannot watch " + directory + ": ") +
-            RefusalReason(error, !directory.empty())) {}
 
 int ConferenceOfLastReadName(std::string_view name) {
   const std::string upper = Upper(name);
@@ -84,36 +46,19 @@ int ConferenceOfLastReadName(std::string_view name) {
 
 bool IsConferenceFileName(std::string_view name) { return Upper(name) == kConferenceFile; }
 
-DirectoryWatch::DirectoryWatch(InotifyCalls calls)
-    : calls_(std::move(calls)), fd_(calls_.init(IN_NONBLOCK | IN_CLOEXEC)) {
-  if (fd_ < 0) throw InotifyRefused(errno, "");
-}
-
-DirectoryWatch::~DirectoryWatch() { close(fd_); }
-
 int DirectoryWatch::AddWatch(const std::string& directory) {
-  // The directory is found as the file layer finds the names in it: "." after it is found as
-  // written, so the lookup settles every component of the directory itself.
-  std::string native;
   try {
-    ResolvedName resolved =
-        ResolveName(NativeName(directory) + "/.", Spellings::kCommon, directory);
-    if (resolved.lookup != Lookup::kFound) return -1;
-    native = resolved.path;
-  } catch (const Failure&) {
+    return changes_.Add(directory);
+  } catch (const WatchRefused& refusal) {
+    // Of two refused, the first is told.
+    if (!refusal_) refusal_.emplace(refusal);
     return -1;
   }
-  const int wd = calls_.add_watch(fd_, native.c_str(), kWatchMask);
-  // Gone again since it was found: missing, as before. Of two refused, the first is told.
-  if (wd < 0 && errno != ENOENT && errno != ENOTDIR && !refusal_) {
-    refusal_.emplace(errno, directory);
-  }
-  return wd;
 }
 
 void DirectoryWatch::Forget(int wd) {
   if (wd < 0) return;
-  inotify_rm_watch(fd_, wd);  // already gone when the directory was removed
+  changes_.Remove(wd);
   if (last_read_wd_ == wd) last_read_wd_ = -1;
   if (conference_wd_ == wd) conference_wd_ = -1;
 }
@@ -131,7 +76,6 @@ void DirectoryWatch::Watch(const std::string& last_read_directory,
 bool DirectoryWatch::Rewatch() {
   const bool refused_before = refusal_.has_value();
   refusal_.reset();
-  // One directory for both gives one watch: inotify hands out the same descriptor.
   if (last_read_wd_ < 0) last_read_wd_ = AddWatch(last_read_directory_);
   if (conference_wd_ < 0) conference_wd_ = AddWatch(conference_directory_);
   if (!refusal_) {
@@ -144,31 +88,24 @@ bool DirectoryWatch::Rewatch() {
 
 DirectoryEvents DirectoryWatch::Read() {
   DirectoryEvents events;
-  alignas(inotify_event) char buffer[16 * 1024];
-  while (true) {
-    ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    for (char* at = buffer; at < buffer + got;) {
-      inotify_event event;
-      std::memcpy(&event, at, sizeof event);
-      std::string_view name(event.len > 0 ? at + sizeof event : "");
-      name = name.substr(0, name.find('\0'));
-      at += sizeof event + event.len;
-      if (event.mask & IN_Q_OVERFLOW) events.lost = true;
-      if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
-        // A directory moved away is still watched where it went; it is the name that counts.
-        if (event.wd == last_read_wd_ || event.wd == conference_wd_) events.gone = true;
-        Forget(event.wd);
-        continue;
-      }
-      if (event.wd == last_read_wd_) {
-        int conference = ConferenceOfLastReadName(name);
-        if (conference > 0) events.last_read_conferences.insert(conference);
-      }
-      if (event.wd == conference_wd_ && IsConferenceFileName(name)) events.conference_file = true;
+  changes_.Read([&](int wd, ChangeKind kind, std::string_view name) {
+    switch (kind) {
+      case ChangeKind::kLost:
+        events.lost = true;
+        break;
+      case ChangeKind::kGone:
+        if (wd == last_read_wd_ || wd == conference_wd_) events.gone = true;
+        Forget(wd);
+        break;
+      case ChangeKind::kName:
+        if (wd == last_read_wd_) {
+          int conference = ConferenceOfLastReadName(name);
+          if (conference > 0) events.last_read_conferences.insert(conference);
+        }
+        if (wd == conference_wd_ && IsConferenceFileName(name)) events.conference_file = true;
+        break;
     }
-  }
+  });
   return events;
 }
 

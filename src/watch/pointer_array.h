@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/zeroed_memory.h"
+
 namespace zota {
 
 class PointerArray {
  public:
   PointerArray() = default;
-  ~PointerArray();
   PointerArray(const PointerArray&) = delete;
   PointerArray& operator=(const PointerArray&) = delete;
 
@@ -28,8 +29,7 @@ class PointerArray {
   std::int32_t* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;  // elements
-  void* mapping_ = nullptr;
-  std::size_t mapped_bytes_ = 0;
+  ZeroedMemory memory_;
 };
 
 }  // namespace zota

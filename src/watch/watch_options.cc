@@ -3,13 +3,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/watch_signals.h"
+
 namespace zota {
 
 const std::string_view kWatchUsage =
     "Usage: zota-watch [--once] [--settle SECONDS] [--dir DIR]\n"
     "       zota-watch -h | --help | --version\n";
 
-const std::string_view kWatchHelp =
+namespace {
+
+constexpr std::string_view kHelpStart =
     "Keeps the tallies up to date on a board that cannot run 'zota /O' at log-off.\n"
     "\n"
     "Runs in the caller directory (where ZOTA.CFG and the tally files lie), watches\n"
@@ -23,11 +27,17 @@ const std::string_view kWatchHelp =
     "  --dir DIR         the caller directory (default: the current directory)\n"
     "  -h, --help        this text\n"
     "  --version         the version\n"
-    "\n"
-    "SIGTERM and SIGINT end it after the catch-up in progress or pending; SIGHUP\n"
-    "reads ZOTA.CFG again.\n"
+    "\n";
+
+constexpr std::string_view kHelpEnd =
     "Exit status: 0 when done, 2 for a bad command line, 255 after a failure.\n"
     "The manual: man zota-watch (zota-watch.1 beside the sources).\n";
+
+}  // namespace
+
+std::string WatchHelp() {
+  return std::string(kHelpStart) + std::string(WatchSignalsHelp()) + std::string(kHelpEnd);
+}
 
 namespace {
 

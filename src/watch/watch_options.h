@@ -23,7 +23,7 @@ WatchOptions ParseWatchOptions(const std::vector<std::string>& args);
 
 // The usage lines (after a bad command line too), and the rest of the --help text after them.
 extern const std::string_view kWatchUsage;
-extern const std::string_view kWatchHelp;
+std::string WatchHelp();
 
 }  // namespace zota
 

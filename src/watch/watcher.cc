@@ -1,7 +1,5 @@
 #include "watch/watcher.h"
 
-#include <poll.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,10 +14,10 @@
 #include "host/host_file.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
+#include "platform/watch_signals.h"
 #include "store/own_files.h"
 #include "watch/catch_up.h"
 #include "watch/directory_watch.h"
-#include "watch/watch_signals.h"
 
 namespace zota {
 
@@ -90,7 +88,8 @@ void CheckSetUp(RunContext& context) {
 class Watcher {
  public:
   Watcher(RunContext& context, const WatchOptions& options, Configuration config,
-          ConfigurationFile config_file, std::ostream& out, std::ostream& err, InotifyCalls inotify)
+          ConfigurationFile config_file, std::ostream& out, std::ostream& err,
+          const WatchCalls* calls)
       : context_(context),
         settle_(std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(options.settle_seconds))),
@@ -101,7 +100,7 @@ class Watcher {
         err_(err),
         catch_up_(
             std::make_unique<CatchUp>(config_.conference_directory, config_.last_read_directory)),
-        watch_(std::move(inotify)) {}
+        watch_(calls) {}
 
   int Run();
 
@@ -120,11 +119,11 @@ class Watcher {
   void CatchUpOrRetry();
   // Tries again to watch what is not watched, and says what came of it.
   void Rewatch(SteadyClock::time_point now);
-  // A refusal of inotify's is said once, however often the tries meet it, and so is its end.
+  // A refusal of the system's is said once, however often the tries meet it, and so is its end.
   void SayRefusal();
   void Reload();
   void TakeEvents(const DirectoryEvents& events);
-  int PollTimeout() const;
+  int WaitTimeout() const;
 
   RunContext& context_;
   SteadyClock::duration settle_;
@@ -200,7 +199,7 @@ void Watcher::CatchUpOrRetry() {
 }
 
 void Watcher::SayRefusal() {
-  const InotifyRefused* refusal = watch_.refusal();
+  const WatchRefused* refusal = watch_.refusal();
   // A directory that is only missing now is said by the catch-up; the end is said when watched.
   if (refusal == nullptr && !watch_.complete()) return;
   const std::string line = refusal != nullptr ? refusal->line() : "";
@@ -254,7 +253,7 @@ void Watcher::TakeEvents(const DirectoryEvents& events) {
   if (events.any()) settle_end_ = SteadyClock::now() + settle_;
 }
 
-int Watcher::PollTimeout() const {
+int Watcher::WaitTimeout() const {
   std::optional<SteadyClock::time_point> next = settle_end_;
   if (rewatch_at_ && (!next || *rewatch_at_ < *next)) next = rewatch_at_;
   if (!next) return -1;
@@ -265,7 +264,7 @@ int Watcher::PollTimeout() const {
 
 int Watcher::Run() {
   // Watched before the first catch-up, so that a change during it is not missed. A directory
-  // missing is waited for, but one inotify refuses now would be refused until the sysop acts:
+  // missing is waited for, but one the system refuses now would be refused until the sysop acts:
   // a watcher that says it watches must be able to.
   watch_.Watch(config_.last_read_directory, config_.conference_directory);
   if (watch_.refusal() != nullptr) throw *watch_.refusal();
@@ -275,8 +274,7 @@ int Watcher::Run() {
     if (!watch_.complete() && !rewatch_at_) {
       rewatch_at_ = SteadyClock::now() + std::chrono::seconds(watch_.retry_seconds());
     }
-    pollfd fds[2] = {{watch_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    poll(fds, 2, PollTimeout());
+    watch_.Wait(signals_, WaitTimeout());
 
     SignalsSeen seen = signals_.Read();
     TakeEvents(watch_.Read());
@@ -317,7 +315,7 @@ int RunOnce(RunContext& context, const Configuration& config, const Configuratio
 }  // namespace
 
 int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
-               std::ostream& err, InotifyCalls inotify) {
+               std::ostream& err, const WatchCalls* calls) {
   // The watcher's screen is never shown: a catch-up that waits for another run says so where
   // the watcher's other messages go.
   context.lock_notice = [&err](std::string_view line) {
@@ -334,10 +332,9 @@ int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& o
       return kExitFailed;
     }
     if (options.once) return RunOnce(context, config, config_file, out, err);
-    Watcher watcher(context, options, std::move(config), std::move(config_file), out, err,
-                    std::move(inotify));
+    Watcher watcher(context, options, std::move(config), std::move(config_file), out, err, calls);
     return watcher.Run();
-  } catch (const InotifyRefused& refusal) {
+  } catch (const WatchRefused& refusal) {
     err << "zota-watch: " << refusal.line() << std::endl;
     return kExitFailed;
   } catch (const Failure& failure) {

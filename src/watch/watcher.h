@@ -14,9 +14,10 @@ namespace zota {
 // Runs in context.caller_directory. Lines about catch-ups go to `out`, failures and messages
 // about the board to `err`. Returns the exit code: 0 when done (after SIGTERM or SIGINT when
 // watching), 255 after a failure that ends it (no ZOTA.CFG, no ZOTADATE, a failed --once,
-// inotify refusing at start). `inotify` is the seam of the calls the kernel may refuse.
+// the system refusing to watch at start). `calls` is the seam of the calls the system may
+// refuse; null for the system's own.
 int RunWatcher(RunContext& context, const WatchOptions& options, std::ostream& out,
-               std::ostream& err, InotifyCalls inotify = InotifyCalls());
+               std::ostream& err, const WatchCalls* calls = nullptr);
 
 }  // namespace zota
 

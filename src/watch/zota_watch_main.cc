@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     return zota::kExitBadCommandLine;
   }
   if (options.help) {
-    std::cout << zota::kWatchUsage << zota::kWatchHelp;
+    std::cout << zota::kWatchUsage << zota::WatchHelp();
     return zota::kExitDone;
   }
   if (options.version) {

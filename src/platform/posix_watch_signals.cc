@@ -1,4 +1,4 @@
-#include "watch/watch_signals.h"
+#include "platform/posix_watch_signals.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/posix_errors.h"
+#include "platform/watch_signals.h"
 
 namespace zota {
 
@@ -23,22 +24,27 @@ sigset_t WatchedSignals() {
 
 }  // namespace
 
-WatchSignals::WatchSignals() {
+std::string_view WatchSignalsHelp() {
+  return "SIGTERM and SIGINT end it after the catch-up in progress or pending; SIGHUP\n"
+         "reads ZOTA.CFG again.\n";
+}
+
+WatchSignals::WatchSignals() : system_(std::make_unique<System>()) {
   sigset_t set = WatchedSignals();
   if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) throw Failure(FailureCodeForErrno(errno));
-  fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd_ < 0) throw Failure(FailureCodeForErrno(errno));
+  system_->fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (system_->fd < 0) throw Failure(FailureCodeForErrno(errno));
 }
 
 // The signals stay blocked: one that came after the last Read must not end the process
 // otherwise than the watcher ends it.
-WatchSignals::~WatchSignals() { close(fd_); }
+WatchSignals::~WatchSignals() { close(system_->fd); }
 
 SignalsSeen WatchSignals::Read() {
   SignalsSeen seen;
   signalfd_siginfo info;
   while (true) {
-    ssize_t got = read(fd_, &info, sizeof info);
+    ssize_t got = read(system_->fd, &info, sizeof info);
     if (got < 0 && errno == EINTR) continue;
     if (got != static_cast<ssize_t>(sizeof info)) break;
     if (info.ssi_signo == SIGHUP) {

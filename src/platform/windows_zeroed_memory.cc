@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <new>
+#include <utility>
+
+#include "platform/zeroed_memory.h"
+
+namespace zota {
+
+namespace {
+
+// The system's allocation granularity on every Windows there is.
+constexpr std::size_t kUnit = std::size_t{64} << 10;
+
+}  // namespace
+
+ZeroedMemory::ZeroedMemory(std::size_t bytes) : bytes_((bytes + kUnit - 1) / kUnit * kUnit) {
+  // Large pages would need a privilege a sysop's account lacks: small ones, committed at first
+  // touch as on Linux.
+  mapping_ = VirtualAlloc(nullptr, bytes_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (mapping_ == nullptr) throw std::bad_alloc();
+  start_ = mapping_;
+  mapped_bytes_ = bytes_;
+}
+
+void ZeroedMemory::Release() {
+  if (mapping_ != nullptr) VirtualFree(mapping_, 0, MEM_RELEASE);
+  mapping_ = nullptr;
+  start_ = nullptr;
+  bytes_ = mapped_bytes_ = 0;
+}
+
+ZeroedMemory::~ZeroedMemory() { Release(); }
+
+ZeroedMemory::ZeroedMemory(ZeroedMemory&& other) noexcept { *this = std::move(other); }
+
+ZeroedMemory& ZeroedMemory::operator=(ZeroedMemory&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(start_, other.start_);
+    std::swap(bytes_, other.bytes_);
+    std::swap(mapping_, other.mapping_);
+    std::swap(mapped_bytes_, other.mapped_bytes_);
+  }
+  return *this;
+}
+
+}  // namespace zota
