@@ -155,7 +155,8 @@ TEST_F(AllCallersTest, FailuresEndTheRunWithTheTallyKept) {
     EXPECT_EQ(RunAll(), 255) << c.name;
     std::string file =
         c.last_read_file ? board_.last_read_dir() + "\\SFMSG01.LMR" : caller_dir_ + "\\" + c.name;
-    EXPECT_EQ(Row(4), c.report + file) << c.name;
+    const std::vector<std::string> failure = RowsOfLines({c.report + file});
+    EXPECT_EQ(RowsFrom(4, failure.size()), failure) << c.name;
     EXPECT_EQ(ReadOwn(c.name), c.content) << c.name;
     std::vector<std::string> names = {c.name, "ZOTA.CFG"};
     std::sort(names.begin(), names.end());

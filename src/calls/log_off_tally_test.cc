@@ -21,11 +21,11 @@
 namespace zota {
 namespace {
 
-// Every file under a directory with its bytes, by path relative to it.
+// Every file under a directory with its bytes, by path relative to it ("/" between names).
 std::map<std::string, std::string> FilesUnder(const std::string& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    std::string relative = std::filesystem::relative(entry.path(), directory).string();
+    std::string relative = std::filesystem::relative(entry.path(), directory).generic_string();
     files[relative] = entry.is_regular_file() ? ReadNativeFile(entry.path().string()) : "<dir>";
   }
   return files;

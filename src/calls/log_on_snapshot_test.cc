@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/title_line.h"
 #include "testing/temp_dir.h"
@@ -94,9 +95,11 @@ TEST_F(LogOnSnapshotTest, NoWholeWhoIsOnRecordFailsAndTheNextLogOffFindsNoUser) 
     EXPECT_EQ(Run("/I"), 255);
     ExpectTitleRows();
     EXPECT_EQ(Row(4), "Reading User.");
-    EXPECT_EQ(Row(5), c.failure + board_.user_dir() + "\\SFWHOSON.DAT");
-    EXPECT_EQ(Row(6), "ZOTA.CFG item 6 (the user directory) is \"" + board_.user_dir() + "\".");
-    EXPECT_EQ(Row(7), "Press any key to return to system");
+    const std::vector<std::string> report =
+        RowsOfLines({c.failure + board_.user_dir() + "\\SFWHOSON.DAT",
+                     "ZOTA.CFG item 6 (the user directory) is \"" + board_.user_dir() + "\".",
+                     "Press any key to return to system"});
+    EXPECT_EQ(RowsFrom(5, report.size()), report);
     EXPECT_EQ(ReadOwn("ZOTA.WHO"), "");
     EXPECT_EQ(NativeFileExists(WhoIsOnPath()), c.bytes >= 0);
 
@@ -128,7 +131,9 @@ TEST_F(LogOnSnapshotTest, MissingUserDirectoryFailsWithTheSnapshotFileUntouched)
   EXPECT_EQ(Run("/I"), 255);
   EXPECT_EQ(ReadOwn("ZOTA.WHO"), " 5 \r\n");
   EXPECT_EQ(Row(4), "Reading User.");
-  EXPECT_EQ(Row(5), "Path not found: " + board_.user_dir() + "\\SFWHOSON.DAT");
+  const std::vector<std::string> failure =
+      RowsOfLines({"Path not found: " + board_.user_dir() + "\\SFWHOSON.DAT"});
+  EXPECT_EQ(RowsFrom(5, failure.size()), failure);
   EXPECT_FALSE(std::filesystem::exists(board_.user_dir()));
 }
 

@@ -11,9 +11,11 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "stats/collection.h"
+#include "testing/linux_only.h"
 #include "testing/run_binary.h"
 #include "testing/zota_fixture.h"
 
@@ -127,7 +129,19 @@ struct LinkCase {
 
 bool IsWorkingFile(const std::string& name) { return name.ends_with(".WRK"); }
 
+// Windows lets only an administrator, or a user in developer mode, make a symbolic link, and
+// wine makes none: there a test that places links runs only where one can be made.
+bool SymbolicLinksRefused() {
+  if (!kOnWindows) return false;
+  TempDir temp;
+  std::error_code error;
+  fs::create_symlink(temp.path() + "/nothing", temp.path() + "/link", error);
+  return static_cast<bool>(error);
+}
+constexpr const char* kNoSymbolicLinks = "this system refuses the test's user a symbolic link";
+
 TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
+  if (SymbolicLinksRefused()) GTEST_SKIP() << kNoSymbolicLinks;
   const auto none = [](LinkedStore&) {};
   // User 2's tally left set aside by a killed walk.
   const auto set_aside = [](LinkedStore& s) { fs::rename(s.Own("ZOTA2.DAT"), s.Own("ZOTA2.TMP")); };
@@ -225,6 +239,7 @@ TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
 
 // The report file, ZOTA.CFG and the board's files may be links: sysops place them so.
 TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed) {
+  if (SymbolicLinksRefused()) GTEST_SKIP() << kNoSymbolicLinks;
   LinkedStore linked;
   LinkedStore plain;
   for (LinkedStore* store : {&linked, &plain}) {

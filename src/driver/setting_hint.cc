@@ -1,6 +1,7 @@
 #include "driver/setting_hint.h"
 
 #include "host/record_layout.h"
+#include "platform/drive_letters.h"
 
 namespace zota {
 
@@ -71,7 +72,7 @@ bool StartsWithDrive(std::string_view text) {
 std::string Cause(const Failure& failure, const ConfigurationFile& file, int item) {
   if (failure.read_only_file_system()) return std::string(kReadOnly);
   const std::string& text = file.items[item - 1];
-  if (StartsWithDrive(text)) {
+  if (!SystemHasDriveLetters() && StartsWithDrive(text)) {
     const std::string drive = text.substr(0, 2);
     return "\"" + drive +
            "\" is a DOS drive: give the Linux directory that the emulator shows as " + drive;

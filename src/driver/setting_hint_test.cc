@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/title_line.h"
+#include "platform/drive_letters.h"
 #include "testing/run_binary.h"
 #include "testing/watcher_process.h"
 #include "testing/zota_fixture.h"
@@ -62,8 +63,10 @@ TEST(SettingHintTest, NamesTheItemTheFailingNameCameFrom) {
       {"a drive in lower case",
        {"n\\ZOTA.CFG", {"B", "1", "c:\\ZOTA.RPT", "c:\\conf", "m", "u"}},
        Failure(kPathNotFound, "c:\\conf\\SFMCONF.DAT"),
-       "ZOTA.CFG item 4 (the conference directory) is \"c:\\conf\". \"c:\" is a DOS drive: give "
-       "the Linux directory that the emulator shows as c:"},
+       std::string("ZOTA.CFG item 4 (the conference directory) is \"c:\\conf\".") +
+           (SystemHasDriveLetters() ? ""
+                                    : " \"c:\" is a DOS drive: give the Linux directory that "
+                                      "the emulator shows as c:")},
       {"a read-only mount, told before a drive",
        {"n\\ZOTA.CFG", {"B", "1", "C:\\ZOTA.RPT", "c", "m", "u"}},
        Failure::ReadOnlyFileSystem("C:\\ZOTA.RPT"),

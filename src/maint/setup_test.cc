@@ -34,10 +34,33 @@ class SetupTest : public ZotaFixture {
     return Run("/S");
   }
 
-  std::string OpeningLine(int conference) const {
+  // The rows of one conference's line. A temporary directory as long as Windows gives puts
+  // " Creating ZOTA data files." on a row of its own by the screen's line rule (its own test
+  // below runs the rule through); a name too long for the first row is left to that test.
+  std::vector<std::string> OpeningRows(int conference) const {
     std::string number = (conference < 10 ? "0" : "") + std::to_string(conference);
-    return "Opening " + board_.last_read_dir() + "\\SFMSG" + number +
-           ".LMR Creating ZOTA data files.";
+    const std::string opening = "Opening " + board_.last_read_dir() + "\\SFMSG" + number + ".LMR";
+    const std::string creating = " Creating ZOTA data files.";
+    EXPECT_LE(opening.size(), static_cast<std::size_t>(Screen::kColumns)) << opening;
+    if (opening.size() + creating.size() <= Screen::kColumns) return {opening + creating};
+    return {opening, creating};
+  }
+
+  // The rows setup showed from `first` on: as many as `expected` holds.
+  std::vector<std::string> RecordedRows(int first, const std::vector<std::string>& expected) const {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      rows.push_back(recorder_.Row(first + static_cast<int>(i)));
+    }
+    return rows;
+  }
+
+  // Both conferences of the small board opened, then the end.
+  std::vector<std::string> SmallBoardRows() const {
+    std::vector<std::string> rows = OpeningRows(1);
+    for (const std::string& row : OpeningRows(2)) rows.push_back(row);
+    rows.push_back("DONE!");
+    return rows;
   }
 
   // Two conferences: user 1 reads only in 2, user 2 only in 1, user 3 nowhere.
@@ -72,10 +95,9 @@ TEST_F(SetupTest, WithoutOldFilesNoQuestionIsAsked) {
   ExpectSmallBoardTallies();
   EXPECT_FALSE(OwnExists("ZOTA5.WRK"));
   EXPECT_EQ(recorder_.Row(1), std::string(21, ' ') + std::string(kTitleLine));
-  EXPECT_EQ(recorder_.Row(3), OpeningLine(1));
-  EXPECT_EQ(recorder_.Row(4), OpeningLine(2));
-  EXPECT_EQ(recorder_.Row(5), "DONE!");
-  EXPECT_EQ(recorder_.Row(6), "");
+  std::vector<std::string> rows = SmallBoardRows();
+  rows.push_back("");
+  EXPECT_EQ(RecordedRows(3, rows), rows);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(screen_.window_top(), 1);
   EXPECT_EQ(screen_.window_bottom(), 25);
@@ -115,7 +137,7 @@ TEST_F(SetupTest, AnswersToTheQuestion) {
     if (c.deletes) {
       ExpectSmallBoardTallies();
       EXPECT_FALSE(OwnExists("ZOTA10.DAT")) << c.keys;
-      EXPECT_EQ(recorder_.Row(4), OpeningLine(1)) << c.keys;
+      EXPECT_EQ(RecordedRows(4, SmallBoardRows()), SmallBoardRows()) << c.keys;
       EXPECT_EQ(Row(3), "") << "cleared at the end: " << c.keys;
     } else {
       EXPECT_EQ(OwnFileNames(),
@@ -160,7 +182,7 @@ TEST_F(SetupTest, ALineWithACommaIsAskedAgain) {
   EXPECT_EQ(recorder_.Row(3), kQuestion + "y,n");
   EXPECT_EQ(recorder_.Row(4), "Redo from start");
   EXPECT_EQ(recorder_.Row(5), kQuestion + "y");
-  EXPECT_EQ(recorder_.Row(6), OpeningLine(1));
+  EXPECT_EQ(RecordedRows(6, SmallBoardRows()), SmallBoardRows());
   ExpectSmallBoardTallies();
 }
 
@@ -169,7 +191,8 @@ TEST_F(SetupTest, AnswerYWithoutResetDateGoesOn) {
   WriteOwn("ZOTA3.DAT", "1: 5 ; 9 \r\n");
   EXPECT_EQ(RunSetup("Y\r"), 0);
   ExpectSmallBoardTallies();
-  EXPECT_EQ(recorder_.Row(6), "DONE!");
+  EXPECT_EQ(recorder_.Row(3), kQuestion + "Y");
+  EXPECT_EQ(RecordedRows(4, SmallBoardRows()), SmallBoardRows());
 }
 
 TEST_F(SetupTest, OnlyWholeRecordsCount) {
@@ -188,9 +211,7 @@ TEST_F(SetupTest, OnlyWholeRecordsCount) {
   EXPECT_EQ(ReadOwn("ZOTA1.DAT"), "2: 3 ; 3 \r\n");
   EXPECT_EQ(OwnFileNames(), (std::vector<std::string>{"ZOTA.CFG", "ZOTA1.DAT", "ZOTA12.DAT",
                                                       "ZOTA4.DAT", "ZOTADATE"}));
-  EXPECT_EQ(recorder_.Row(3), OpeningLine(1));
-  EXPECT_EQ(recorder_.Row(4), OpeningLine(2));
-  EXPECT_EQ(recorder_.Row(5), "DONE!");
+  EXPECT_EQ(RecordedRows(3, SmallBoardRows()), SmallBoardRows());
 }
 
 TEST_F(SetupTest, EveryPositivePointerInConferenceOrder) {
@@ -303,16 +324,16 @@ TEST_F(SetupTest, MissingLastReadDirectoryEndsWithTheFailureReport) {
   WriteOwn("ZOTA.CFG", "B\r\n1\r\nR\r\n" + board_.conference_dir() + "\r\n" + caller_dir_ +
                            "/nowhere\r\n" + board_.user_dir() + "\r\n");
   EXPECT_EQ(RunSetup(""), 255);
-  EXPECT_EQ(Row(3), "Opening " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
-  EXPECT_EQ(Row(4), "Path not found: " + caller_dir_ + "/nowhere\\SFMSG01.LMR");
-  // The setting that named the directory, run on by the screen's line rule past column 80.
-  const std::string hint =
-      "ZOTA.CFG item 5 (the last-read directory) is \"" + caller_dir_ + "/nowhere\".";
-  int row = 5;
-  for (std::size_t at = 0; at < hint.size(); at += Screen::kColumns) {
-    EXPECT_EQ(Row(row++), hint.substr(at, Screen::kColumns));
-  }
-  EXPECT_EQ(Row(row), "Press any key to return to system");
+  const std::string name = caller_dir_ + "/nowhere\\SFMSG01.LMR";
+  ASSERT_LE(name.size(), 72u) << "the name begins on the row of \"Opening\"";
+  EXPECT_EQ(Row(3), "Opening " + name);
+  // The failure and the setting that named the directory, each run on by the screen's line
+  // rule past column 80.
+  const std::vector<std::string> report =
+      RowsOfLines({"Path not found: " + name,
+                   "ZOTA.CFG item 5 (the last-read directory) is \"" + caller_dir_ + "/nowhere\".",
+                   "Press any key to return to system"});
+  EXPECT_EQ(RowsFrom(4, report.size()), report);
   EXPECT_EQ(OwnFileNames(), std::vector<std::string>{"ZOTA.CFG"});
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 #include "testing/failure_matchers.h"
+#include "testing/linux_only.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -79,13 +80,18 @@ TEST_F(TallyWalkTest, RestoringTakesASetAsideTallyBesideItsTallyBackByTheWalksRu
 }
 
 TEST_F(TallyWalkTest, ListsEachTallyUnderTheSpellingItStandsUnder) {
-  for (const char* name : {"Zota3.Dat", "zota10.dat", "ZOTA2.DAT", "zota2.dat", "Zota2.Dat",
-                           "zota5.dat", "Zota5.Dat"}) {
+  for (const char* name : {"Zota3.Dat", "zota10.dat", "ZOTA2.DAT", "zota5.dat"}) {
     WriteOwn(name, "1: 5 ; 9 \r\n");
   }
+  const std::vector<std::string> found = {"ZOTA2.DAT", "Zota3.Dat", "zota5.dat", "zota10.dat"};
+  EXPECT_EQ(ListTallyFiles(context_), found);
+  EXPECT_EQ(ListTallyStore(context_).tallies, found);
+  EXPECT_NO_THROW(RefuseCaseTwins(context_, found));
+
+  ZOTA_LINUX_ONLY("two spellings of one name cannot both exist on a case-insensitive file system");
+  for (const char* name : {"zota2.dat", "Zota2.Dat", "Zota5.Dat"}) WriteOwn(name, "1: 5 ; 9 \r\n");
   // Of two spellings of one name, the one a lookup finds: in capitals, else in small letters.
-  EXPECT_EQ(ListTallyFiles(context_),
-            (std::vector<std::string>{"ZOTA2.DAT", "Zota3.Dat", "zota5.dat", "zota10.dat"}));
+  EXPECT_EQ(ListTallyFiles(context_), found);
   TallyListing listing = ListTallyStore(context_);
   EXPECT_EQ(listing.tallies,
             (std::vector<std::string>{"ZOTA2.DAT", "Zota2.Dat", "zota2.dat", "Zota3.Dat",

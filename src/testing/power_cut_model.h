@@ -73,7 +73,8 @@ class PowerCutModel {
   int InodeOf(const Located& where) const;
   void Add(Event event);
 
-  std::vector<std::string> watched_;
+  std::vector<std::string> watched_;          // normalized, to match the names the file layer takes
+  std::vector<std::string> native_;           // as given, for the keys of a Disk
   std::vector<std::string> initial_content_;  // of the inodes that exist at the start
   std::map<std::string, std::map<std::string, std::pair<std::string, int>>> initial_;
   std::vector<Event> events_;

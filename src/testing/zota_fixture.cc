@@ -102,6 +102,26 @@ bool ZotaSite::OwnExists(const std::string& name) const {
   return NativeFileExists(caller_dir_ + "/" + name);
 }
 
+std::vector<std::string> RowsOfLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    std::size_t at = 0;
+    do {
+      std::string row = line.substr(at, Screen::kColumns);
+      row.erase(row.find_last_not_of(' ') + 1);
+      rows.push_back(row);
+      at += Screen::kColumns;
+    } while (at < line.size());
+  }
+  return rows;
+}
+
+std::vector<std::string> ZotaFixture::RowsFrom(int first, std::size_t count) const {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < count; ++i) rows.push_back(Row(first + static_cast<int>(i)));
+  return rows;
+}
+
 std::vector<std::string> ZotaSite::OwnFileNames() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(caller_dir_)) {

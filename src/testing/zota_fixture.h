@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,11 @@ class BoardFiles {
   std::string user_dir_;
 };
 
+// The rows lines take on the screen, each begun on a row of its own and run on by the line
+// rule past column 80, trailing blanks removed: a line naming a file under the temporary
+// directory takes one row or more by how long the system makes that directory's name.
+std::vector<std::string> RowsOfLines(const std::vector<std::string>& lines);
+
 // A temporary caller directory beside a small board (conference, last-read and user
 // directories of their own), with ZOTA.CFG naming them.
 class ZotaSite {
@@ -91,6 +97,8 @@ class ZotaFixture : public ::testing::Test, public ZotaSite {
 
   // The rows of the screen with trailing blanks removed.
   std::string Row(int row) const { return screen_.TrimmedRow(row); }
+  // `count` rows from `first` on, to compare with RowsOfLines.
+  std::vector<std::string> RowsFrom(int first, std::size_t count) const;
 
   Threads threads_{kTestWorkers};
   std::unique_ptr<FileSystem> system_files_ = OpenSystemFileSystem(threads_);
