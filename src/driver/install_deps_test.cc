@@ -226,6 +226,7 @@ TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
 // apt has neither, it adds both (the source line for the archive the machine already uses) and
 // updates, even with every package there.
 TEST(InstallDepsTest, CiAddsTheI386ArchitectureAndASourceLine) {
+  ZOTA_LINUX_ONLY("tools/install-deps is a bash script for Debian's apt-get");
   const FakeMachine machine(kBuildSet, true, true, true, false);
   const BinaryResult result = machine.Run({"--ci"});
   const std::string sources = machine.SourcesDirectory() + "/zota-deb-src.sources";
