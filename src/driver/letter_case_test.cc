@@ -9,6 +9,7 @@
 
 #include "driver/program.h"
 #include "testing/counting_file_system.h"
+#include "testing/linux_only.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -133,12 +134,15 @@ TEST_F(LetterCaseTest, TheStatisticsCountATallyInAnySpellingAsUnderItsOwnName) {
   ASSERT_NE(expected.find("Cy"), std::string::npos) << expected;
   EXPECT_EQ(report_of({{"Zota3.Dat", kUpdated}}), expected);
   EXPECT_EQ(report_of({{"zota3.dat", kUpdated}}), expected);
-  // Under two spellings the reports count the one a lookup of the name finds, once.
+  // Under two spellings the reports count the one a lookup of the name finds, once. (Windows
+  // has no such twins: its file system takes both spellings as one name.)
+  if (kOnWindows) return;
   EXPECT_EQ(report_of({{"ZOTA3.DAT", kUpdated}, {"zota3.dat", kOld}}), expected);
   EXPECT_EQ(report_of({{"Zota3.Dat", kOld}, {"zota3.dat", kUpdated}}), expected);
 }
 
 TEST_F(LetterCaseTest, EveryWalkRefusesATallyUnderTwoSpellingsBeforeItChangesAnything) {
+  ZOTA_LINUX_ONLY("a case-insensitive file system holds no two spellings of one name");
   static const struct {
     Files store;
     const char* first;
@@ -169,12 +173,13 @@ TEST_F(LetterCaseTest, EveryWalkRefusesATallyUnderTwoSpellingsBeforeItChangesAny
 
 // A log-off of a board with thousands of tally files must not list the caller directory but
 // where a tally is in none of the spellings ZOTA and DOS tools give it, and then once; and every
-// call names the tally as it stands, so that no lookup lists the directory either.
+// call names the tally as it stands, so that no lookup lists the directory either. On Windows a
+// lookup finds the tally in any spelling, so no listing is needed for one.
 TEST_F(LetterCaseTest, ALogOffListsTheCallerDirectoryOnceAtMost) {
   static const struct {
     const char* tally;  // nullptr: none
     int listings;
-  } cases[] = {{"ZOTA3.DAT", 0}, {"zota3.dat", 0}, {"Zota3.Dat", 1}, {nullptr, 1}};
+  } cases[] = {{"ZOTA3.DAT", 0}, {"zota3.dat", 0}, {"Zota3.Dat", kOnWindows ? 0 : 1}, {nullptr, 1}};
   for (const auto& c : cases) {
     const std::string name = c.tally == nullptr ? "" : c.tally;
     MakeStore(c.tally == nullptr ? Files{} : Files{{name, kOld}});
@@ -184,7 +189,7 @@ TEST_F(LetterCaseTest, ALogOffListsTheCallerDirectoryOnceAtMost) {
     int listings = 0;
     for (const std::string& call : counting.log()) {
       if (call.starts_with("List")) ++listings;
-      if (name == "Zota3.Dat" && call.find("ZOTA3.DAT") != std::string::npos) {
+      if (!kOnWindows && name == "Zota3.Dat" && call.find("ZOTA3.DAT") != std::string::npos) {
         EXPECT_TRUE(call.starts_with("FileExistsInCommonCase") || call.starts_with("List"))
             << name << ": " << call;
       }

@@ -15,6 +15,7 @@
 
 #include "stats/collection.h"
 #include "testing/run_binary.h"
+#include "testing/temp_dir.h"
 #include "testing/zota_fixture.h"
 
 namespace zota {
@@ -127,7 +128,16 @@ struct LinkCase {
 
 bool IsWorkingFile(const std::string& name) { return name.ends_with(".WRK"); }
 
+// Windows makes symbolic links only for an account given the right to (and wine makes none).
+bool SymbolicLinksCanBeMade() {
+  const TempDir temp;
+  std::error_code error;
+  fs::create_symlink(temp.path() + "/target", temp.path() + "/link", error);
+  return !error;
+}
+
 TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
+  if (!SymbolicLinksCanBeMade()) GTEST_SKIP() << "no symbolic link can be made here";
   const auto none = [](LinkedStore&) {};
   // User 2's tally left set aside by a killed walk.
   const auto set_aside = [](LinkedStore& s) { fs::rename(s.Own("ZOTA2.DAT"), s.Own("ZOTA2.TMP")); };
@@ -225,6 +235,7 @@ TEST(OwnFileLinksTest, NoRunWritesOrReadsThroughALinkInTheCallerDirectory) {
 
 // The report file, ZOTA.CFG and the board's files may be links: sysops place them so.
 TEST(OwnFileLinksTest, TheReportFileTheConfigurationAndTheBoardsFilesAreFollowed) {
+  if (!SymbolicLinksCanBeMade()) GTEST_SKIP() << "no symbolic link can be made here";
   LinkedStore linked;
   LinkedStore plain;
   for (LinkedStore* store : {&linked, &plain}) {
