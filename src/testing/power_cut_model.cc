@@ -124,7 +124,7 @@ class PowerCutModel::Replay {
   Disk ToDisk(const Directories& dirs, Unsynced unsynced) const {
     Disk disk;
     for (const std::string& directory : model_.watched_) {
-      Files& files = disk[directory];
+      Files& files = disk[model_.native_.at(directory)];
       auto it = dirs.find(directory);
       if (it == dirs.end()) continue;
       for (const auto& [key, entry] : it->second) {
@@ -161,6 +161,7 @@ class PowerCutModel::Replay {
 void PowerCutModel::Watch(const std::string& native_directory) {
   std::string directory = Normalized(native_directory);
   watched_.push_back(directory);
+  native_[directory] = native_directory;
   auto& initial = initial_[directory];
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (!entry.is_regular_file()) continue;

@@ -73,8 +73,9 @@ class PowerCutModel {
   int InodeOf(const Located& where) const;
   void Add(Event event);
 
-  std::vector<std::string> watched_;
-  std::vector<std::string> initial_content_;  // of the inodes that exist at the start
+  std::vector<std::string> watched_;  // normalized, to match the names the file layer takes
+  std::map<std::string, std::string> native_;  // each watched directory as Watch was given it
+  std::vector<std::string> initial_content_;   // of the inodes that exist at the start
   std::map<std::string, std::map<std::string, std::pair<std::string, int>>> initial_;
   std::vector<Event> events_;
   // The directories as the system sees them now: key -> (name, inode).
