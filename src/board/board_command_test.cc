@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ TEST_F(BoardCommandTest, BadArgumentsAreNamedAndWriteNothing) {
 TEST_F(BoardCommandTest, AFileThatCannotBeWrittenIsNamed) {
   Outcome outcome = RunBoard({"read", dir_, "1", "3", "5"});
   EXPECT_EQ(outcome.code, 2);
-  EXPECT_EQ(outcome.err,
-            "zota-board: cannot write " + dir_ + "/SFMSG03.LMR: No such file or directory\n");
+  EXPECT_EQ(outcome.err, "zota-board: cannot write " +
+                             (std::filesystem::path(dir_) / "SFMSG03.LMR").string() +
+                             ": No such file or directory\n");
 }
 
 TEST_F(BoardCommandTest, HelpGoesToStandardOutput) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "board/board_command.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  zota::PrepareStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   return zota::board::RunBoardCommand(args, std::cout, std::cerr);
 }

@@ -171,8 +171,9 @@ TEST_F(BoardWriterTest, FailuresNameTheFile) {
     LogOn(dir_, 1);  // the directory was never made
     FAIL() << "no failure";
   } catch (const BoardError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "cannot write " + dir_ + "/SFWHOSON.DAT: No such file or directory");
+    EXPECT_EQ(std::string(e.what()), "cannot write " +
+                                         (std::filesystem::path(dir_) / "SFWHOSON.DAT").string() +
+                                         ": No such file or directory");
   }
   WriteNativeFile(dir_, "a file, not a directory");
   try {

@@ -77,9 +77,12 @@ class DamagedBoard : public ZotaSite {
   // The names as the program forms them in its messages.
   std::string Expand(std::string text) const {
     const std::pair<std::string, std::string> names[] = {
-        {"{caller}", caller_dir_},         {"{conf}", board_.conference_dir()},
-        {"{lmr}", board_.last_read_dir()}, {"{users}", board_.user_dir()},
-        {"{missing}", Missing()},          {"{empty}", temp_.path() + "/empty"},
+        {"{caller}", caller_dir_},
+        {"{conf}", board_.conference_dir()},
+        {"{lmr}", board_.last_read_dir()},
+        {"{users}", board_.user_dir()},
+        {"{missing}", Missing()},
+        {"{empty}", (std::filesystem::path(temp_.path()) / "empty").string()},
     };
     for (const auto& [mark, value] : names) {
       for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {

@@ -4,7 +4,6 @@
 // apt-get, id and sudo, so that the machine's own packages are never touched.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -85,7 +84,9 @@ class FakeMachine {
   void Stub(const std::string& name, const std::string& body) const {
     const std::string path = bin_ + "/" + name;
     WriteNativeFile(path, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
   }
 
   TempDir temp_;
@@ -226,6 +227,7 @@ TEST(InstallDepsTest, InstallsOnlyWhatIsMissingAndNamesWhatItCannot) {
 // apt has neither, it adds both (the source line for the archive the machine already uses) and
 // updates, even with every package there.
 TEST(InstallDepsTest, CiAddsTheI386ArchitectureAndASourceLine) {
+  ZOTA_LINUX_ONLY("tools/install-deps is a bash script for Debian's apt-get");
   const FakeMachine machine(kBuildSet, true, true, true, false);
   const BinaryResult result = machine.Run({"--ci"});
   const std::string sources = machine.SourcesDirectory() + "/zota-deb-src.sources";

@@ -1,7 +1,7 @@
 #include "driver/setting_hint.h"
 
 #include "host/record_layout.h"
-#include "platform/drive_letters.h"
+#include "platform/system_file_system.h"
 
 namespace zota {
 
@@ -63,16 +63,20 @@ int ItemOfName(std::string_view name, const ConfigurationFile& file) {
   return 0;
 }
 
-bool StartsWithDrive(std::string_view text) {
+// A drive letter that the system running us does not know: the board's own DOS path, copied
+// into ZOTA.CFG where the emulator's host directory belongs. On Windows the drive is the
+// system's, and such a path is as good as any.
+bool StartsWithDosDrive(std::string_view text) {
   if (text.size() < 2 || text[1] != ':') return false;
   const char letter = text[0];
-  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  const bool drive = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  return drive && !IsAbsolutePath(text);
 }
 
 std::string Cause(const Failure& failure, const ConfigurationFile& file, int item) {
   if (failure.read_only_file_system()) return std::string(kReadOnly);
   const std::string& text = file.items[item - 1];
-  if (!SystemHasDriveLetters() && StartsWithDrive(text)) {
+  if (StartsWithDosDrive(text)) {
     const std::string drive = text.substr(0, 2);
     return "\"" + drive +
            "\" is a DOS drive: give the Linux directory that the emulator shows as " + drive;

@@ -1,14 +1,14 @@
 #include "driver/setting_hint.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/title_line.h"
-#include "platform/drive_letters.h"
+#include "testing/linux_only.h"
 #include "testing/run_binary.h"
 #include "testing/watcher_process.h"
 #include "testing/zota_fixture.h"
@@ -17,8 +17,18 @@ namespace zota {
 namespace {
 
 const std::string kPressAnyKey = "Press any key to return to system";
+// On Windows a drive letter is the system's own, so no cause is told for it.
 const std::string kDriveC =
-    "\"C:\" is a DOS drive: give the Linux directory that the emulator shows as C:";
+    kOnWindows ? ""
+               : "\"C:\" is a DOS drive: give the Linux directory that the emulator shows as C:";
+// The setting and kDriveC as standard error has them, and as rows of the screen.
+std::string WithDriveC(const std::string& setting) {
+  return kOnWindows ? setting : setting + " " + kDriveC;
+}
+std::vector<std::string> DriveCRows(const std::string& setting) {
+  if (kOnWindows) return {setting};
+  return {setting, kDriveC};
+}
 const std::string kReadOnly = "The file system is mounted read-only.";
 
 TEST(SettingHintTest, NamesTheItemTheFailingNameCameFrom) {
@@ -64,9 +74,9 @@ TEST(SettingHintTest, NamesTheItemTheFailingNameCameFrom) {
        {"n\\ZOTA.CFG", {"B", "1", "c:\\ZOTA.RPT", "c:\\conf", "m", "u"}},
        Failure(kPathNotFound, "c:\\conf\\SFMCONF.DAT"),
        std::string("ZOTA.CFG item 4 (the conference directory) is \"c:\\conf\".") +
-           (SystemHasDriveLetters() ? ""
-                                    : " \"c:\" is a DOS drive: give the Linux directory that "
-                                      "the emulator shows as c:")},
+           (kOnWindows ? ""
+                       : " \"c:\" is a DOS drive: give the Linux directory that the emulator "
+                         "shows as c:")},
       {"a read-only mount, told before a drive",
        {"n\\ZOTA.CFG", {"B", "1", "C:\\ZOTA.RPT", "c", "m", "u"}},
        Failure::ReadOnlyFileSystem("C:\\ZOTA.RPT"),
@@ -172,9 +182,10 @@ TEST_F(SettingHintRunTest, TheFailureReportNamesTheSettingAndTheLikelyCause) {
       {"a DOS drive left in",
        Items(kReport, "C:\\BBS\\CONF", kMsgs),
        "/S",
-       {TitleBar(), "Path not found: C:\\BBS\\CONF\\SFMCONF.DAT", drive_setting, kDriveC,
-        kPressAnyKey},
-       {"Path not found: C:\\BBS\\CONF\\SFMCONF.DAT", drive_setting + " " + kDriveC}},
+       Joined(Joined({TitleBar(), "Path not found: C:\\BBS\\CONF\\SFMCONF.DAT"},
+                     DriveCRows(drive_setting)),
+              {kPressAnyKey}),
+       {"Path not found: C:\\BBS\\CONF\\SFMCONF.DAT", WithDriveC(drive_setting)}},
       {"a blank line after item 2",
        {"My Board", "1", "", kReport, kConf, kMsgs, kUsers},
        "/S",
@@ -260,17 +271,24 @@ TEST_F(SettingHintRunTest, TheWatcherAndTheReportGiveTheSameHints) {
              "",
              {},
              {"zota-watch: Path not found: C:\\BBS\\MSGS\\SFMSG01.LMR",
-              "zota-watch: " + drive_setting + " " + kDriveC}},
+              "zota-watch: " + WithDriveC(drive_setting)}},
             {ZOTA_WATCH_BINARY, {"--once"}, caller_dir_});
-  // Watching, it waits for the directory, and says once why it may never come.
+  // Watching, it waits for the directory, and says once why it may never come (on Windows, where
+  // the drive is the system's own, that it waits is all it can say).
   {
     WatcherProcess watcher(caller_dir_, {"--settle", "0.1"}, temp_.path());
     const std::string waiting =
         "zota-watch: the last-read directory C:\\BBS\\MSGS is not there; waiting for it\n";
-    EXPECT_TRUE(WatcherProcess::WaitUntil([&] { return watcher.Err().size() > waiting.size(); }));
-    watcher.Signal(SIGTERM);
-    EXPECT_EQ(watcher.Wait(), 0);
-    EXPECT_EQ(watcher.Err(), waiting + "zota-watch: " + drive_setting + " " + kDriveC + "\n");
+    const std::string told =
+        kOnWindows ? waiting : waiting + "zota-watch: " + WithDriveC(drive_setting) + "\n";
+    EXPECT_TRUE(WatcherProcess::WaitUntil([&] { return watcher.Err().size() >= told.size(); }));
+    // Wine gives no console event to another process, so there the watcher is killed at the end
+    // of the block; its stop on a Ctrl-Break is tested within the process.
+    if (!kOnWindows) {
+      watcher.Signal(SIGTERM);
+      EXPECT_EQ(watcher.Wait(), 0);
+    }
+    EXPECT_EQ(watcher.Err(), told);
   }
 
   Configure({"My Board", "1", "", kReport, kConf, kMsgs, kUsers});
