@@ -4,7 +4,6 @@
 // apt-get, id and sudo, so that the machine's own packages are never touched.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -85,7 +84,10 @@ class FakeMachine {
   void Stub(const std::string& name, const std::string& body) const {
     const std::string path = bin_ + "/" + name;
     WriteNativeFile(path, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
   }
 
   TempDir temp_;

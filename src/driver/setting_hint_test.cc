@@ -1,8 +1,8 @@
 #include "driver/setting_hint.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>

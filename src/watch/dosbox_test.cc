@@ -3,8 +3,8 @@
 // zota-watch runs natively on the same directory. Skipped, saying why, where DOSBox cannot run.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
