@@ -7,6 +7,13 @@
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE NOMINMAX
                         WIN32_LEAN_AND_MEAN)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# The 32-bit programs compute in SSE2's doubles and floats, as the 64-bit and Linux ones do:
+# the x87 unit keeps intermediate values at 80 bits, so a date number, a sum of the statistics
+# or a parsed number could round otherwise and print otherwise. Windows calls code with the
+# stack aligned to 4 bytes only: functions that spill SSE values align it themselves.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL X86)
+  add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+endif()
 # zota.exe, not zota: the build directory holds what the ZIP holds.
 set(CMAKE_EXECUTABLE_SUFFIX .exe)
 

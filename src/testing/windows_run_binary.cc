@@ -154,9 +154,19 @@ BinaryResult RunBinary(const BinaryRun& run) {
   std::wstring environment = EnvironmentBlock(run);
   const std::wstring directory = WideText(run.directory);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                      run.directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+  // Under wine, a start among many at once now and then fails with ERROR_INTERNAL_ERROR before
+  // the program runs at all: tried again after a pause, which no run of a program can tell from
+  // one that started late.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(50);
+    started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                             run.directory.empty() ? nullptr : directory.c_str(), &startup,
+                             &process) != 0;
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) {
     result.exit_code = 127;
     result.err =
         "RunBinary: cannot run " + run.program + ": error " + std::to_string(GetLastError()) + "\n";
