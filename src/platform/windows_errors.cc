@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
-
-#include "platform/errno_failure.h"
 #include "platform/failure.h"
 
 namespace zota {
@@ -59,42 +56,6 @@ int FailureCodeForWindowsError(unsigned long error) {
       return kOutOfMemory;
     case ERROR_INVALID_HANDLE:
       return kBadFileNameOrNumber;
-  }
-  return kPathFileAccessError;
-}
-
-// The C runtime's errno values, as the standard streams' writes set them.
-int FailureCodeForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EEXIST:
-      return kFileAlreadyExists;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kPermissionDenied;
-    case ENOSPC:
-    case EFBIG:
-      return kDiskFull;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case EIO:
-      return kDeviceIoError;
-    case EXDEV:
-      return kRenameAcrossDisks;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return kBadFileName;
-    case ENOMEM:
-      return kOutOfMemory;
-    case EBADF:
-      return kBadFileNameOrNumber;
-    case EISDIR:
-      return kPathFileAccessError;
   }
   return kPathFileAccessError;
 }

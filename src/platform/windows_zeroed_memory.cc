@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <new>
-#include <utility>
 
 #include "platform/zeroed_memory.h"
 
@@ -28,21 +27,6 @@ void ZeroedMemory::Release() {
   mapping_ = nullptr;
   start_ = nullptr;
   bytes_ = mapped_bytes_ = 0;
-}
-
-ZeroedMemory::~ZeroedMemory() { Release(); }
-
-ZeroedMemory::ZeroedMemory(ZeroedMemory&& other) noexcept { *this = std::move(other); }
-
-ZeroedMemory& ZeroedMemory::operator=(ZeroedMemory&& other) noexcept {
-  if (this != &other) {
-    Release();
-    std::swap(start_, other.start_);
-    std::swap(bytes_, other.bytes_);
-    std::swap(mapping_, other.mapping_);
-    std::swap(mapped_bytes_, other.mapped_bytes_);
-  }
-  return *this;
 }
 
 }  // namespace zota
