@@ -48,14 +48,13 @@ std::vector<ConsoleCommand> ConsoleCommandReader::Read(std::string_view bytes) {
     bytes.remove_prefix(1);
     const unsigned char last = static_cast<unsigned char>(pending_.back());
     const bool control_sequence = pending_.size() > 1 && pending_[1] == '[';
-    if (!control_sequence && pending_.size() > 1 && (last < 0x20 || last > 0x2F)) {
-      pending_.clear();  // another escape (a character set's choice): dropped with its bytes
-    } else if (control_sequence && pending_.size() > 2 && last >= 0x40 && last <= 0x7E) {
-      Finish(pending_, commands);
-      pending_.clear();
-    } else if (pending_.size() > 64) {
-      pending_.clear();
-    }
+    const bool finished = control_sequence && pending_.size() > 2 && last >= 0x40 && last <= 0x7E;
+    if (finished) Finish(pending_, commands);
+    // Another escape (a character set's choice) is dropped with its bytes, as is one too long
+    // to be any the display writes.
+    const bool other_escape =
+        !control_sequence && pending_.size() > 1 && (last < 0x20 || last > 0x2F);
+    if (finished || other_escape || pending_.size() > 64) pending_.clear();
   }
   return commands;
 }
