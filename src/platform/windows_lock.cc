@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/windows_errors.h"
@@ -21,20 +22,37 @@ constexpr auto kLockPollInterval = std::chrono::milliseconds(5);
 constexpr std::uint64_t kGateByte = 0;
 constexpr std::uint64_t kStoreByte = 1;
 
-class WindowsFileLock : public FileLock {
- public:
-  explicit WindowsFileLock(Handle file) : file_(std::move(file)) {}
-
- private:
-  Handle file_;  // closing it releases the lock
-};
-
 OVERLAPPED At(std::uint64_t first) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(first);
   at.OffsetHigh = static_cast<DWORD>(first >> 32);
   return at;
 }
+
+// The ranges are unlocked before the handle is closed: Windows releases the locks of a closed
+// handle only when it gets round to it, and the run that waits next should not wait for that.
+class WindowsFileLock : public FileLock {
+ public:
+  struct Range {
+    std::uint64_t first;
+    std::uint64_t count;
+  };
+  WindowsFileLock(Handle file, std::vector<Range> ranges)
+      : file_(std::move(file)), ranges_(std::move(ranges)) {}
+  ~WindowsFileLock() override {
+    for (const Range& range : ranges_) {
+      OVERLAPPED at = At(range.first);
+      UnlockFileEx(file_.get(), 0, static_cast<DWORD>(range.count),
+                   static_cast<DWORD>(range.count >> 32), &at);
+    }
+  }
+  WindowsFileLock(const WindowsFileLock&) = delete;
+  WindowsFileLock& operator=(const WindowsFileLock&) = delete;
+
+ private:
+  Handle file_;
+  std::vector<Range> ranges_;
+};
 
 // A handle of its own for each lock: closing it drops that lock alone, whatever else the run
 // holds.
@@ -80,8 +98,13 @@ std::unique_ptr<FileLock> LockStore(const std::string& name, LockMode mode, int 
   // as they overlap one another; a shared lock lets it go once in.
   if (!LockRangeOf(file, kGateByte, 1, exclusive, deadline, name)) return nullptr;
   if (!LockRangeOf(file, kStoreByte, 1, exclusive, deadline, name)) return nullptr;
-  if (!exclusive) UnlockByte(file, kGateByte, name);
-  return std::make_unique<WindowsFileLock>(std::move(file));
+  if (!exclusive) {
+    UnlockByte(file, kGateByte, name);
+    return std::make_unique<WindowsFileLock>(std::move(file),
+                                             std::vector<WindowsFileLock::Range>{{kStoreByte, 1}});
+  }
+  return std::make_unique<WindowsFileLock>(
+      std::move(file), std::vector<WindowsFileLock::Range>{{kGateByte, 1}, {kStoreByte, 1}});
 }
 
 std::unique_ptr<FileLock> LockBytes(const std::string& name, std::uint64_t first,
@@ -93,7 +116,8 @@ std::unique_ptr<FileLock> LockBytes(const std::string& name, std::uint64_t first
   }
   Handle file = OpenLockFile(name);
   if (!LockRangeOf(file, first, count, true, DeadlineIn(timeout_ms), name)) return nullptr;
-  return std::make_unique<WindowsFileLock>(std::move(file));
+  return std::make_unique<WindowsFileLock>(std::move(file),
+                                           std::vector<WindowsFileLock::Range>{{first, count}});
 }
 
 }  // namespace zota::windows
