@@ -11,6 +11,7 @@
 
 #include "board/board_random.h"
 #include "report/report_program.h"
+#include "report/sqlite_database.h"
 #include "testing/linux_only.h"
 #include "testing/nobody.h"
 #include "testing/run_binary.h"
@@ -69,8 +70,7 @@ TextReportRows LastReportRows(const std::string& report) {
 class ArchiveTest : public StatsFixture {
  protected:
   void SetUp() override {
-    if (!SqliteShellAvailable())
-      GTEST_SKIP() << "sqlite3 is not installed: no shell to read the database";
+    shell_ = SqliteShellAvailable();
     database_ = temp_.path() + "/history.db";
   }
 
@@ -78,13 +78,45 @@ class ArchiveTest : public StatsFixture {
     return RunReport(files_, clock_, threads_, caller_dir_, {"--archive", database});
   }
 
-  // The sqlite3 shell's lines for a query, "|" between the columns.
+  // The sqlite3 shell's lines for a query, "|" between the columns. Where there is no shell
+  // (Windows), the same lines from the library, statement by statement.
   std::vector<std::string> Query(const std::string& sql) const {
+    if (!shell_) return LibraryQuery(database_, sql);
     ShellResult result =
         RunShell("sqlite3 -batch " + ShellQuote(database_) + " " + ShellQuote(sql) + " 2>&1");
     EXPECT_EQ(result.status, 0) << sql << ": " << result.output;
     return SplitLines(result.output);
   }
+
+  // Runs statements on `db` as the shell would, or through the library without one.
+  void Execute(const std::string& db, const std::string& statements) const {
+    if (!shell_) {
+      SqliteDatabase(db, DatabaseAccess::kWrite, 1000).Execute(statements.c_str());
+      return;
+    }
+    ASSERT_EQ(RunShell("sqlite3 " + ShellQuote(db) + " " + ShellQuote(statements)).status, 0);
+  }
+
+  static std::vector<std::string> LibraryQuery(const std::string& db, const std::string& sql) {
+    SqliteDatabase database(db, DatabaseAccess::kRead, 1000);
+    std::vector<std::string> lines;
+    std::istringstream statements(sql);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+      if (statement.find_first_not_of(" \n") == std::string::npos) continue;
+      SqliteStatement query = database.Prepare(statement.c_str());
+      while (query.Step()) {
+        std::string line;
+        for (int column = 0; column < query.Columns(); ++column) {
+          if (column > 0) line += '|';
+          line += query.Text(column);
+        }
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+
+  bool shell_ = false;
 
   // What each user read in each conference, from the tally files: "user|conference|read" for
   // every figure above 0.
@@ -234,9 +266,7 @@ TEST_F(ArchiveRefusalTest, FailsClearlyAndLeavesTheDatabaseAsItWas) {
   const std::string archived = temp_.path() + "/archived.db";
   ASSERT_EQ(Archive(archived).exit_code, 0);
   const std::string db = database_;
-  auto sql = [&](const std::string& statements) {
-    ASSERT_EQ(RunShell("sqlite3 " + ShellQuote(db) + " " + ShellQuote(statements)).status, 0);
-  };
+  auto sql = [&](const std::string& statements) { Execute(db, statements); };
   const std::string why_not_ours = "zota-report: Bad file mode: " + db +
                                    "\nzota-report: It holds tables of another program, not "
                                    "zota-report's history: it is left as it is.\n";
@@ -309,6 +339,7 @@ TEST_F(ArchiveRefusalTest, FailsClearlyAndLeavesTheDatabaseAsItWas) {
 }
 
 TEST_F(ArchiveRefusalTest, TwoArchivesAtOnceWaitForADatabaseHeldElsewhereAndBothSucceed) {
+  if (!shell_) GTEST_SKIP() << "sqlite3 is not installed: no shell to hold the database with";
   SmallBoard();
   ASSERT_EQ(Archive(database_).exit_code, 0);
   // The sqlite3 shell holds the database for writing for two seconds; it says when it holds it.

@@ -77,6 +77,8 @@ std::string SqliteStatement::Text(int column) const {
           static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
+int SqliteStatement::Columns() const { return sqlite3_column_count(statement_); }
+
 SqliteDatabase::SqliteDatabase(std::string path, DatabaseAccess access, int busy_wait_ms)
     : path_(std::move(path)), busy_wait_ms_(busy_wait_ms) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE |

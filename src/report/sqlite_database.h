@@ -40,6 +40,8 @@ class SqliteStatement {
 
   std::int64_t Integer(int column) const;
   std::string Text(int column) const;
+  // How many columns a row of it has.
+  int Columns() const;
 
  private:
   friend class SqliteDatabase;
