@@ -27,11 +27,35 @@ namespace {
 // other handles from the bytes they cover, and a reader must never be kept from the file.
 constexpr std::uint64_t kAppendByte = std::uint64_t{1} << 62;
 
-// The file an append writes to, open and held alone from finding its end to its flush.
+OVERLAPPED AtAppendByte() {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kAppendByte);
+  at.OffsetHigh = static_cast<DWORD>(kAppendByte >> 32);
+  return at;
+}
+
+// The file an append writes to, open and held alone from finding its end to its flush. The
+// byte is unlocked before the handle closes: Windows frees a closed handle's locks only when it
+// gets round to it, and the append that waits next should not wait for that.
 struct HeldFile {
+  HeldFile() = default;
+  HeldFile(HeldFile&&) = default;
+  HeldFile& operator=(HeldFile&&) = default;
+  ~HeldFile() { LetGo(); }
+
+  void LetGo() {
+    if (locked && file.valid()) {
+      OVERLAPPED at = AtAppendByte();
+      UnlockFileEx(file.get(), 0, 1, 0, &at);
+    }
+    locked = false;
+    file = Handle();
+  }
+
   Handle file;
   std::wstring path;
   bool created = false;
+  bool locked = false;
   OpenFile open;
 };
 
@@ -61,10 +85,9 @@ HeldFile OpenAndHold(const std::string& name, Links links) {
     held.file = OpenOrCreate(name, Access::kReadWrite, links, &held.created);
     held.path = path;
     if (GetFileType(held.file.get()) == FILE_TYPE_DISK) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(kAppendByte);
-      at.OffsetHigh = static_cast<DWORD>(kAppendByte >> 32);
+      OVERLAPPED at = AtAppendByte();
       if (!LockFileEx(held.file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) FailLast(name);
+      held.locked = true;
     }
     held.open = InspectOpen(held.file, name);
     if (!held.open.disk || StandsAt(path, held.open, name)) return held;
@@ -104,7 +127,7 @@ void AppendToCopy(HeldFile& held, std::uint64_t position, const std::string& nam
     // The system moves nothing over a file open elsewhere, this run's own handle included: the
     // file is let go just before the move, which another append that takes it in between holds
     // off (as it would any replace) until it is done.
-    held.file = Handle();
+    held.LetGo();
     MoveReplacing(working, held.path, name, name);
   } catch (const Failure&) {
     DeleteEntry(working);
