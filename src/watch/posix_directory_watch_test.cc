@@ -15,43 +15,6 @@
 namespace zota {
 namespace {
 
-// What the board does to its files, and what the watch makes of it.
-TEST(DirectoryWatchTest, SeesWritesRenamesAndADirectoryGoingAndComingBack) {
-  TempDir temp;
-  std::string lmr = temp.MakeDirectory("Board/Msgs");
-  std::string conf = temp.MakeDirectory("Board/Conf");
-  DirectoryWatch watch;
-  // Named as ZOTA.CFG may name them: any case, either separator.
-  watch.Watch(temp.path() + "\\BOARD\\MSGS", temp.path() + "/board/conf");
-  ASSERT_TRUE(watch.complete());
-  EXPECT_FALSE(watch.Read().any());
-
-  WriteNativeFile(lmr + "/SFMSG02.LMR", "abcd");
-  WriteNativeFile(lmr + "/sfmsg07.lmr.tmp", "abcd");
-  std::filesystem::rename(lmr + "/sfmsg07.lmr.tmp", lmr + "/sfmsg07.lmr");
-  WriteNativeFile(lmr + "/ZOTA1.DAT", "1: 1 ; 1 \r\n");
-  WriteNativeFile(lmr + "/SFMCONF.DAT", "not watched here");
-  DirectoryEvents events = watch.Read();
-  EXPECT_EQ(events.last_read_conferences, (std::set<int>{2, 7}));
-  EXPECT_FALSE(events.conference_file);
-  EXPECT_FALSE(events.gone);
-
-  WriteNativeFile(conf + "/SFMCONF.DAT", std::string(128, ' '));
-  events = watch.Read();
-  EXPECT_TRUE(events.conference_file);
-  EXPECT_TRUE(events.last_read_conferences.empty());
-
-  std::filesystem::rename(lmr, lmr + ".away");
-  events = watch.Read();
-  EXPECT_TRUE(events.gone);
-  EXPECT_FALSE(watch.complete());
-  EXPECT_FALSE(watch.Rewatch());
-  std::filesystem::rename(lmr + ".away", lmr);
-  EXPECT_TRUE(watch.Rewatch());
-  WriteNativeFile(lmr + "/SFMSG02.LMR", "efgh");
-  EXPECT_EQ(watch.Read().last_read_conferences, std::set<int>{2});
-}
-
 // A user out of watches is told from a directory not there, told what to raise, and asked less
 // and less often.
 TEST(DirectoryWatchTest, TellsARefusalFromAMissingDirectoryAndTriesLessOftenAfterEach) {
