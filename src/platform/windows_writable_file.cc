@@ -34,7 +34,7 @@ void WindowsWritableFile::Append(std::string_view data) {
     return;
   }
   if (buffer_.size() + data.size() > kWriteBufferSize) {
-    WriteBuffer();
+    WriteBuffer(file_);
     if (data.size() >= kWriteBufferSize) {
       windows::WriteAll(file_, data, windows::kAtPosition, name_);
       return;
@@ -45,14 +45,14 @@ void WindowsWritableFile::Append(std::string_view data) {
 
 void WindowsWritableFile::Sync() {
   if (!file_.valid()) return;
-  WriteBuffer();
+  WriteBuffer(file_);
   if (!unflushed_) return;
   windows::Flush(file_, name_);
   unflushed_ = false;
 }
 
 void WindowsWritableFile::StartWriteBack() {
-  if (file_.valid()) WriteBuffer();
+  if (file_.valid()) WriteBuffer(file_);
 }
 
 void WindowsWritableFile::TakeAttributes(const FileAttributes& attributes) {
@@ -61,22 +61,17 @@ void WindowsWritableFile::TakeAttributes(const FileAttributes& attributes) {
 
 void WindowsWritableFile::Close() {
   if (!file_.valid()) return;
+  // Closed whatever comes of the last write and the flush.
   windows::Handle file = std::move(file_);
   file_ = windows::Handle();
-  try {
-    windows::WriteAll(file, buffer_, windows::kAtPosition, name_);
-  } catch (const Failure&) {
-    buffer_.clear();
-    throw;
-  }
-  buffer_.clear();
+  WriteBuffer(file);
   if (unflushed_) windows::Flush(file, name_);
   unflushed_ = false;
 }
 
-void WindowsWritableFile::WriteBuffer() {
+void WindowsWritableFile::WriteBuffer(const windows::Handle& file) {
   try {
-    windows::WriteAll(file_, buffer_, windows::kAtPosition, name_);
+    windows::WriteAll(file, buffer_, windows::kAtPosition, name_);
   } catch (const Failure&) {
     buffer_.clear();
     throw;

@@ -27,7 +27,8 @@ class WindowsWritableFile : public WritableFile {
 
  private:
   // What was buffered is dropped also when the write fails: the failure is raised once, here.
-  void WriteBuffer();
+  // Writes what is buffered to `file` (this file's handle, or the one Close took from it).
+  void WriteBuffer(const windows::Handle& file);
 
   windows::Handle file_;
   std::string name_;
