@@ -1,6 +1,7 @@
 // The POSIX side of the threads: the waiting word on the C++ library's atomic wait (a futex on
 // Linux), and the fork handler that tells a forked child.
 #include <pthread.h>
+#include <signal.h>
 
 #include "platform/threads.h"
 
@@ -21,6 +22,15 @@ bool InForkedChild() {
   }();
   (void)registered;
   return forked_child.load(std::memory_order_relaxed);
+}
+
+void LeaveEndingSignalsToTheRun() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 }
 
 }  // namespace threads_internal

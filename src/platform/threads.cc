@@ -43,7 +43,12 @@ Threads::Crew::~Crew() {
 Threads::Crew Threads::Start(int count, const std::function<void()>& body) {
   Crew crew;
   crew.threads_.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) crew.threads_.emplace_back(body);
+  for (int i = 0; i < count; ++i) {
+    crew.threads_.emplace_back([body] {
+      threads_internal::LeaveEndingSignalsToTheRun();
+      body();
+    });
+  }
   return crew;
 }
 
@@ -54,7 +59,10 @@ bool Threads::Schedule(std::function<void()> job) {
     if (background_failed_ || ending_ || jobs_.size() >= kMostWaitingJobs) return false;
     if (background_ == nullptr) {
       try {
-        background_ = std::make_unique<std::thread>([this] { RunBackground(); });
+        background_ = std::make_unique<std::thread>([this] {
+          threads_internal::LeaveEndingSignalsToTheRun();
+          RunBackground();
+        });
       } catch (const std::system_error&) {
         background_failed_ = true;
         return false;

@@ -102,6 +102,9 @@ namespace threads_internal {
 // True in a child forked from the process once Threads has started a thread: the child has
 // none of them.
 bool InForkedChild();
+// The first thing every thread started here does: the signals that end a run are left to the
+// run's own thread, so that one that comes while a worker sleeps is never held back with it.
+void LeaveEndingSignalsToTheRun();
 }  // namespace threads_internal
 
 // What a thread does between two looks at something another thread is about to change.

@@ -45,6 +45,9 @@ class Hold {
 
 namespace threads_internal {
 
+// The console's control handler runs on a thread of its own: nothing to leave.
+void LeaveEndingSignalsToTheRun() {}
+
 bool InForkedChild() { return false; }
 
 }  // namespace threads_internal
